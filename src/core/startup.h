@@ -1,0 +1,31 @@
+// Start-up of the program: Main, the system initialisation and the two hand-overs to the
+// screens (styling the main window, starting it), which the screens register as hooks.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace core {
+
+// FORM_STYLE_SET on the main window; returns true when the style was applied. Until the
+// screens register it, styling is skipped.
+void set_form_style_hook(std::function<bool()> hook);
+// HIST_SCREEN_START: starts the main window with the program's whole command line.
+void set_screen_start_hook(std::function<void(const std::string& command_line)> hook);
+
+// The program's entry: SYSTEM_INIT, then the main window's start.
+void Main(const std::string& command_line);
+
+// INI_READ_ENV, MACHINE_INFO_GET, DB_CONNECT, INI_READ_SETTING, FORM_STYLE_SET; each step
+// that fails shows its message and ends the program through the operator port.
+void SYSTEM_INIT();
+
+void INI_READ_ENV();
+void INI_READ_SETTING();
+void MACHINE_INFO_GET();
+// Sets LOGIN_STATUS "00" and OPERATOR.担当者コード from the whole command line, blanks removed.
+void OPERATOR_FROM_COMMAND(const std::string& command_line);
+// The text before the first NUL; "" when there is none or it comes first.
+std::string STR_CUT_NULL(const std::string& text);
+
+}  // namespace core

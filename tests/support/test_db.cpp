@@ -1,0 +1,2 @@
+// Real test databases on SQLite and PostgreSQL.
+#include "support/test_db.h"
