@@ -1,0 +1,48 @@
+// The conversion log "ERR.LOG": one Shift_JIS line per entry, the code as four digits with
+// leading zeros followed directly by the message, each line ended by CR LF. Lines are only
+// appended; the file is kept open for the whole conversion and closed at its end.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace conversion {
+
+// The folder that holds the running program's executable (the default log folder).
+std::filesystem::path executable_folder();
+
+// A code as four digits with leading zeros ("0007").
+std::string four_digits(int code);
+
+class ErrLog {
+public:
+    // Opens (creating when missing) "ERR.LOG" in the folder for appending. False when the
+    // file cannot be opened; the log is then marked failed.
+    bool open(const std::filesystem::path& folder);
+    // Flushes and closes the file; a failed flush marks the log failed.
+    void close();
+    bool is_open() const { return file_ != nullptr; }
+
+    // Appends one line: four_digits(code) + message (UTF-8 text, written as CP932).
+    // False, and the log marked failed, when it cannot be written or is not open.
+    bool append(int code, std::string_view message);
+
+    // True once a line could not be written (or the file could not be opened or flushed).
+    bool failed() const { return failed_; }
+    void clear_failure() { failed_ = false; }
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::filesystem::path path_;
+    bool failed_ = false;
+};
+
+}  // namespace conversion
