@@ -35,6 +35,10 @@ inline bool is_null(const Value& v) { return std::holds_alternative<Null>(v); }
 // dates as yyyy/mm/dd, times as hh:mm:ss, Null as "".
 std::string to_text(const Value& v);
 
+// The value as a whole number (text holding a number too); Null gives null_value. Throws
+// odbc::Error for a value that is not a number.
+std::int64_t to_int64(const Value& v, std::int64_t null_value = 0);
+
 // A failure reported by the driver manager or a driver. The message never holds the
 // password of the connection string.
 class Error : public std::runtime_error {

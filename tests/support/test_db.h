@@ -30,9 +30,12 @@ public:
     Engine engine() const { return engine_; }
     // A full ODBC connection string ("DRIVER=...;...").
     const std::string& connection_string() const { return conn_str_; }
-    // The name of an ODBC data source written for this database (for EDI.ini's DBSTRING),
-    // with the user and password to give next to it.
+    // The name of an ODBC data source for this database (for EDI.ini's DBSTRING), with the
+    // user and password to give next to it. The source is defined in odbc_config_dir(): a
+    // child process started with ODBCSYSINI=<that folder> and ODBCINI=<that folder>/odbc.ini
+    // finds it (the driver manager of this process reads its own configuration).
     const std::string& dsn() const { return dsn_; }
+    const std::filesystem::path& odbc_config_dir() const { return odbc_dir_; }
     const std::string& user() const { return user_; }
     const std::string& password() const { return password_; }
     // A connection of the test's own, for arranging and checking rows.
@@ -43,8 +46,15 @@ public:
 private:
     Engine engine_;
     std::string conn_str_, dsn_, user_, password_, pg_database_;
-    std::filesystem::path sqlite_file_;
+    std::filesystem::path dir_, sqlite_file_, odbc_dir_;
 };
+
+// A data source that scripts/test defines in the process's own odbc.ini for each engine
+// ("EDI_SQLITE", "EDI_PG"), for in-process tests of connecting by data source name.
+struct SharedDsn {
+    std::string dsn, user, password;
+};
+SharedDsn shared_dsn(Engine engine);
 
 // Splits an SQL script into statements (";" at the end of a line; "--" comment lines dropped).
 std::vector<std::string> split_sql_script(const std::string& text);

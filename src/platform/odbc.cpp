@@ -1,0 +1,611 @@
+// The ODBC wrapper: wide calls of the driver manager, parameters bound by type, values
+// read by the column's SQL type, diagnostics turned into odbc::Error.
+#include "platform/odbc.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace platform::odbc {
+namespace {
+
+// ---- UTF-8 <-> UTF-16 (SQLWCHAR is two bytes in unixODBC) ----
+
+std::basic_string<SQLWCHAR> widen(std::string_view s) {
+    std::basic_string<SQLWCHAR> out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        std::size_t n;
+        if (b < 0x80) { cp = b; n = 1; }
+        else if ((b >> 5) == 0x6) { cp = b & 0x1F; n = 2; }
+        else if ((b >> 4) == 0xE) { cp = b & 0x0F; n = 3; }
+        else if ((b >> 3) == 0x1E) { cp = b & 0x07; n = 4; }
+        else { cp = 0xFFFD; n = 1; }
+        if (n > 1) {
+            if (i + n > s.size()) { cp = 0xFFFD; n = s.size() - i; }
+            else {
+                for (std::size_t k = 1; k < n; ++k) {
+                    unsigned char c = static_cast<unsigned char>(s[i + k]);
+                    if ((c & 0xC0) != 0x80) { cp = 0xFFFD; n = k; break; }
+                    cp = (cp << 6) | (c & 0x3F);
+                }
+            }
+        }
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<SQLWCHAR>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<SQLWCHAR>(cp));
+        }
+    }
+    return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string narrow(const SQLWCHAR* s, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        append_utf8(out, cp);
+    }
+    return out;
+}
+
+// ---- diagnostics ----
+
+std::string scrub(std::string text, const std::string& secret) {
+    if (secret.empty()) return text;
+    for (std::size_t p = text.find(secret); p != std::string::npos; p = text.find(secret, p)) {
+        text.replace(p, secret.size(), "***");
+        p += 3;
+    }
+    return text;
+}
+
+[[noreturn]] void throw_diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* what,
+                                    const std::string& secret) {
+    std::string state = "HY000";
+    int native_first = 0;
+    std::string message;
+    for (SQLSMALLINT rec = 1; rec <= 5; ++rec) {
+        SQLWCHAR st[6] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR text[1024];
+        SQLSMALLINT len = 0;
+        SQLRETURN r = SQLGetDiagRecW(type, handle, rec, st, &native, text,
+                                     static_cast<SQLSMALLINT>(sizeof(text) / sizeof(text[0])), &len);
+        if (!SQL_SUCCEEDED(r)) break;
+        if (rec == 1) {
+            state = narrow(st, 5);
+            native_first = static_cast<int>(native);
+        }
+        if (!message.empty()) message += "; ";
+        std::size_t n = std::min<std::size_t>(len, sizeof(text) / sizeof(text[0]) - 1);
+        message += "[" + narrow(st, 5) + "] " + narrow(text, n);
+    }
+    if (message.empty()) message = "no diagnostics";
+    throw Error(state, native_first, scrub(std::string(what) + ": " + message, secret));
+}
+
+void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what,
+           const std::string& secret = {}) {
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA) throw_diagnostics(type, h, what, secret);
+}
+
+// One environment for the process (ODBC 3 behaviour).
+SQLHENV environment() {
+    static SQLHENV env = [] {
+        SQLHENV e = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) {
+            throw Error("HY001", 0, "cannot allocate the ODBC environment");
+        }
+        SQLSetEnvAttr(e, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return e;
+    }();
+    return env;
+}
+
+// The value of PWD= (or PASSWORD=) of a connection string, to keep it out of messages.
+std::string password_of(const std::string& cs) {
+    std::size_t i = 0;
+    while (i < cs.size()) {
+        std::size_t eq = cs.find('=', i);
+        if (eq == std::string::npos) break;
+        std::string key = cs.substr(i, eq - i);
+        for (auto& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        while (!key.empty() && key.front() == ' ') key.erase(0, 1);
+        std::size_t end;
+        std::string value;
+        if (eq + 1 < cs.size() && cs[eq + 1] == '{') {
+            end = cs.find('}', eq + 2);
+            while (end != std::string::npos && end + 1 < cs.size() && cs[end + 1] == '}') {
+                end = cs.find('}', end + 2);
+            }
+            if (end == std::string::npos) end = cs.size();
+            value = cs.substr(eq + 2, end - eq - 2);
+            end = cs.find(';', end);
+        } else {
+            end = cs.find(';', eq + 1);
+            value = cs.substr(eq + 1, (end == std::string::npos ? cs.size() : end) - eq - 1);
+        }
+        if (key == "PWD" || key == "PASSWORD") return value;
+        if (end == std::string::npos) break;
+        i = end + 1;
+    }
+    return {};
+}
+
+// Parameter buffers that stay alive until the statement has run.
+struct BoundParams {
+    std::vector<std::basic_string<SQLWCHAR>> texts;
+    std::vector<std::int64_t> ints;
+    std::vector<double> doubles;
+    std::vector<SQL_DATE_STRUCT> dates;
+    std::vector<SQL_TIME_STRUCT> times;
+    std::vector<SQLLEN> indicators;
+};
+
+void bind_params(SQLHSTMT stmt, const std::vector<Value>& params, BoundParams& b,
+                 const std::string& secret) {
+    b.texts.reserve(params.size());
+    b.ints.reserve(params.size());
+    b.doubles.reserve(params.size());
+    b.dates.reserve(params.size());
+    b.times.reserve(params.size());
+    b.indicators.assign(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        auto n = static_cast<SQLUSMALLINT>(i + 1);
+        SQLLEN* ind = &b.indicators[i];
+        SQLRETURN r = SQL_SUCCESS;
+        const Value& v = params[i];
+        if (std::holds_alternative<std::string>(v)) {
+            b.texts.push_back(widen(std::get<std::string>(v)));
+            auto& t = b.texts.back();
+            *ind = static_cast<SQLLEN>(t.size() * sizeof(SQLWCHAR));
+            SQLULEN size = std::max<SQLULEN>(1, t.size());
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, size, 0,
+                                 t.data(), *ind, ind);
+        } else if (std::holds_alternative<std::int64_t>(v)) {
+            b.ints.push_back(std::get<std::int64_t>(v));
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0,
+                                 &b.ints.back(), 0, ind);
+        } else if (std::holds_alternative<double>(v)) {
+            b.doubles.push_back(std::get<double>(v));
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                 &b.doubles.back(), 0, ind);
+        } else if (std::holds_alternative<Date>(v)) {
+            const Date& d = std::get<Date>(v);
+            b.dates.push_back(SQL_DATE_STRUCT{static_cast<SQLSMALLINT>(d.year),
+                                              static_cast<SQLUSMALLINT>(d.month),
+                                              static_cast<SQLUSMALLINT>(d.day)});
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0,
+                                 &b.dates.back(), 0, ind);
+        } else if (std::holds_alternative<Time>(v)) {
+            const Time& t = std::get<Time>(v);
+            b.times.push_back(SQL_TIME_STRUCT{static_cast<SQLUSMALLINT>(t.hour),
+                                              static_cast<SQLUSMALLINT>(t.minute),
+                                              static_cast<SQLUSMALLINT>(t.second)});
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIME, SQL_TYPE_TIME, 8, 0,
+                                 &b.times.back(), 0, ind);
+        } else {
+            *ind = SQL_NULL_DATA;
+            r = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr,
+                                 0, ind);
+        }
+        check(r, SQL_HANDLE_STMT, stmt, "binding a parameter", secret);
+    }
+}
+
+bool parse_int(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "yyyy-mm-dd" (or with "/"), the form both drivers hand back.
+Value parse_date(const std::string& s) {
+    Date d;
+    if (s.size() >= 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
+        parse_int(std::string_view(s).substr(0, 4), d.year) &&
+        parse_int(std::string_view(s).substr(5, 2), d.month) &&
+        parse_int(std::string_view(s).substr(8, 2), d.day)) {
+        return d;
+    }
+    return s;
+}
+
+// "hh:mm:ss", fractions of a second dropped.
+Value parse_time(const std::string& s) {
+    Time t;
+    if (s.size() >= 8 && s[2] == ':' && s[5] == ':' &&
+        parse_int(std::string_view(s).substr(0, 2), t.hour) &&
+        parse_int(std::string_view(s).substr(3, 2), t.minute) &&
+        parse_int(std::string_view(s).substr(6, 2), t.second)) {
+        return t;
+    }
+    return s;
+}
+
+Value parse_decimal(const std::string& s) {
+    std::string t = s;
+    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    std::int64_t i = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), i);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return i;
+    double d = 0;
+    auto rd = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (rd.ec == std::errc() && rd.ptr == t.data() + t.size()) {
+        if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<std::int64_t>(d);
+        return d;
+    }
+    return s;
+}
+
+}  // namespace
+
+// ---- values ----
+
+std::string to_text(const Value& v) {
+    char buf[64];
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    if (auto d = std::get_if<double>(&v)) {
+        if (std::floor(*d) == *d && std::fabs(*d) < 9.0e15) {
+            return std::to_string(static_cast<std::int64_t>(*d));
+        }
+        std::snprintf(buf, sizeof buf, "%.15g", *d);
+        return buf;
+    }
+    if (auto d = std::get_if<Date>(&v)) {
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d->year, d->month, d->day);
+        return buf;
+    }
+    if (auto t = std::get_if<Time>(&v)) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t->hour, t->minute, t->second);
+        return buf;
+    }
+    return {};
+}
+
+std::int64_t to_int64(const Value& v, std::int64_t null_value) {
+    if (is_null(v)) return null_value;
+    if (auto i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::llround(*d));
+    if (auto s = std::get_if<std::string>(&v)) {
+        Value p = parse_decimal(*s);
+        if (auto i = std::get_if<std::int64_t>(&p)) return *i;
+        if (auto d = std::get_if<double>(&p)) return static_cast<std::int64_t>(std::llround(*d));
+    }
+    throw Error("22018", 0, "value is not a number: " + to_text(v));
+}
+
+std::string quote_connection_value(std::string_view value) {
+    if (value.find_first_of(";{}=") == std::string_view::npos &&
+        (value.empty() || (value.front() != ' ' && value.back() != ' '))) {
+        return std::string(value);
+    }
+    std::string out = "{";
+    for (char c : value) {
+        out.push_back(c);
+        if (c == '}') out.push_back('}');
+    }
+    out.push_back('}');
+    return out;
+}
+
+// ---- connection ----
+
+struct Connection::Handle {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+    std::string secret;
+    int query_timeout_s = 300;
+    ~Handle() {
+        if (connected) SQLDisconnect(dbc);
+        if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+};
+
+struct ResultSet::Handle {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    std::shared_ptr<Connection::Handle> conn;
+    ~Handle() {
+        if (stmt != SQL_NULL_HSTMT) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+    }
+};
+
+Connection::Connection() = default;
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&&) noexcept = default;
+Connection::~Connection() = default;
+
+Connection Connection::open(const std::string& connection_string, ConnectOptions options) {
+    static std::mutex env_mutex;
+    SQLHENV env;
+    {
+        std::lock_guard<std::mutex> lock(env_mutex);
+        env = environment();
+    }
+    auto h = std::make_shared<Handle>();
+    h->secret = password_of(connection_string);
+    h->query_timeout_s = options.query_timeout_s;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &h->dbc))) {
+        throw_diagnostics(SQL_HANDLE_ENV, env, "allocating a connection", h->secret);
+    }
+    // Drivers that have no login time-out refuse the attribute; the connection still opens.
+    SQLSetConnectAttrW(h->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.login_timeout_s)), 0);
+    auto wide = widen(connection_string);
+    SQLWCHAR out[1024];
+    SQLSMALLINT out_len = 0;
+    SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), static_cast<SQLSMALLINT>(wide.size()),
+                                    out, static_cast<SQLSMALLINT>(sizeof(out) / sizeof(out[0])),
+                                    &out_len, SQL_DRIVER_NOPROMPT);
+    check(r, SQL_HANDLE_DBC, h->dbc, "connecting to the database", h->secret);
+    h->connected = true;
+    Connection c;
+    c.h_ = std::move(h);
+    c.options_ = options;
+    return c;
+}
+
+bool Connection::is_open() const { return h_ && h_->connected; }
+
+void Connection::close() { h_.reset(); }
+
+namespace {
+
+SQLHSTMT new_statement(SQLHDBC dbc, int query_timeout_s, const std::string& secret) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), SQL_HANDLE_DBC, dbc,
+          "allocating a statement", secret);
+    SQLSetStmtAttrW(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(query_timeout_s)), 0);
+    return stmt;
+}
+
+void run_statement(SQLHSTMT stmt, std::string_view sql, const std::vector<Value>& params,
+                   const std::string& secret) {
+    BoundParams bound;
+    bind_params(stmt, params, bound, secret);
+    auto wide = widen(sql);
+    SQLRETURN r = SQLExecDirectW(stmt, wide.data(), static_cast<SQLINTEGER>(wide.size()));
+    check(r, SQL_HANDLE_STMT, stmt, "running a statement", secret);
+}
+
+}  // namespace
+
+long Connection::execute(std::string_view sql, const std::vector<Value>& params) {
+    if (!is_open()) throw Error("08003", 0, "the database connection is not open");
+    ResultSet::Handle guard;  // frees the statement however this ends
+    guard.stmt = new_statement(h_->dbc, h_->query_timeout_s, h_->secret);
+    run_statement(guard.stmt, sql, params, h_->secret);
+    SQLLEN rows = -1;
+    SQLRowCount(guard.stmt, &rows);
+    return static_cast<long>(rows);
+}
+
+ResultSet Connection::query(std::string_view sql, const std::vector<Value>& params) {
+    if (!is_open()) throw Error("08003", 0, "the database connection is not open");
+    auto rh = std::make_unique<ResultSet::Handle>();
+    rh->conn = h_;
+    rh->stmt = new_statement(h_->dbc, h_->query_timeout_s, h_->secret);
+    run_statement(rh->stmt, sql, params, h_->secret);
+    return ResultSet(std::move(rh), nullptr);
+}
+
+void Connection::begin() {
+    if (!is_open()) throw Error("08003", 0, "the database connection is not open");
+    check(SQLSetConnectAttrW(h_->dbc, SQL_ATTR_AUTOCOMMIT,
+                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, h_->dbc, "beginning a transaction", h_->secret);
+}
+
+static void end_transaction(SQLHDBC dbc, SQLSMALLINT how, const std::string& secret) {
+    SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    check(r, SQL_HANDLE_DBC, dbc, "ending a transaction", secret);
+}
+
+void Connection::commit() {
+    if (!is_open()) throw Error("08003", 0, "the database connection is not open");
+    end_transaction(h_->dbc, SQL_COMMIT, h_->secret);
+}
+
+void Connection::rollback() {
+    if (!is_open()) throw Error("08003", 0, "the database connection is not open");
+    end_transaction(h_->dbc, SQL_ROLLBACK, h_->secret);
+}
+
+std::string Connection::dbms_name() const {
+    if (!is_open()) return {};
+    SQLWCHAR buf[128];
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(h_->dbc, SQL_DBMS_NAME, buf, sizeof(buf), &len))) return {};
+    return narrow(buf, std::min<std::size_t>(len / sizeof(SQLWCHAR), 127));
+}
+
+ResultSet query_on_own_connection(const std::string& connection_string, std::string_view sql,
+                                  const std::vector<Value>& params, ConnectOptions options) {
+    Connection c = Connection::open(connection_string, options);
+    ResultSet rs = c.query(sql, params);
+    return rs;  // the set keeps the connection's handle alive and closes it with itself
+}
+
+// ---- result set ----
+
+ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive)
+    : h_(std::move(h)), keep_alive_(std::move(keep_alive)) {
+    SQLSMALLINT cols = 0;
+    check(SQLNumResultCols(h_->stmt, &cols), SQL_HANDLE_STMT, h_->stmt, "reading the columns",
+          h_->conn->secret);
+    for (SQLSMALLINT c = 1; c <= cols; ++c) {
+        SQLWCHAR name[256];
+        SQLSMALLINT name_len = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeColW(h_->stmt, static_cast<SQLUSMALLINT>(c), name,
+                              static_cast<SQLSMALLINT>(sizeof(name) / sizeof(name[0])), &name_len,
+                              &type, &size, &digits, &nullable),
+              SQL_HANDLE_STMT, h_->stmt, "describing a column", h_->conn->secret);
+        names_.push_back(narrow(name, std::min<std::size_t>(name_len, 255)));
+        types_.push_back(type);
+    }
+    row_.resize(names_.size());
+    fetch();
+}
+
+ResultSet::ResultSet(ResultSet&&) noexcept = default;
+ResultSet& ResultSet::operator=(ResultSet&&) noexcept = default;
+ResultSet::~ResultSet() = default;
+
+void ResultSet::move_next() {
+    if (!eof_) fetch();
+}
+
+void ResultSet::close() {
+    h_.reset();
+    keep_alive_.reset();
+    eof_ = true;
+}
+
+bool ResultSet::has_column(std::string_view name) const {
+    for (const auto& n : names_) {
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Value& ResultSet::operator[](std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const auto& n = names_[i];
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            if (eof_) throw Error("24000", 0, "no current row for column " + std::string(name));
+            return row_[i];
+        }
+    }
+    throw Error("42S22", 0, "no column named " + std::string(name));
+}
+
+void ResultSet::fetch() {
+    if (!h_) {
+        eof_ = true;
+        return;
+    }
+    const std::string& secret = h_->conn->secret;
+    SQLRETURN r = SQLFetch(h_->stmt);
+    if (r == SQL_NO_DATA) {
+        eof_ = true;
+        return;
+    }
+    check(r, SQL_HANDLE_STMT, h_->stmt, "reading a row", secret);
+    eof_ = false;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        auto col = static_cast<SQLUSMALLINT>(i + 1);
+        SQLLEN ind = 0;
+        switch (types_[i]) {
+            case SQL_INTEGER:
+            case SQL_SMALLINT:
+            case SQL_TINYINT:
+            case SQL_BIGINT:
+            case SQL_BIT: {
+                std::int64_t v = 0;
+                check(SQLGetData(h_->stmt, col, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT,
+                      h_->stmt, "reading a value", secret);
+                row_[i] = ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
+                continue;
+            }
+            case SQL_DOUBLE:
+            case SQL_FLOAT:
+            case SQL_REAL: {
+                double v = 0;
+                check(SQLGetData(h_->stmt, col, SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT,
+                      h_->stmt, "reading a value", secret);
+                row_[i] = ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
+                continue;
+            }
+            default: break;
+        }
+        // Everything else is read as text and typed from the column's SQL type.
+        std::basic_string<SQLWCHAR> text;
+        SQLWCHAR buf[512];
+        bool is_null_value = false;
+        for (;;) {
+            r = SQLGetData(h_->stmt, col, SQL_C_WCHAR, buf, sizeof(buf), &ind);
+            if (r == SQL_NO_DATA) break;
+            check(r, SQL_HANDLE_STMT, h_->stmt, "reading a value", secret);
+            if (ind == SQL_NULL_DATA) {
+                is_null_value = true;
+                break;
+            }
+            std::size_t cap = sizeof(buf) / sizeof(buf[0]) - 1;
+            std::size_t got = (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) / sizeof(SQLWCHAR) > cap)
+                                  ? cap
+                                  : static_cast<std::size_t>(ind) / sizeof(SQLWCHAR);
+            text.append(buf, got);
+            if (r == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more of the value follows
+        }
+        if (is_null_value) {
+            row_[i] = Null{};
+            continue;
+        }
+        std::string s = narrow(text.data(), text.size());
+        switch (types_[i]) {
+            case SQL_TYPE_DATE:
+            case SQL_DATE: row_[i] = parse_date(s); break;
+            case SQL_TYPE_TIME:
+            case SQL_TIME: row_[i] = parse_time(s); break;
+            case SQL_DECIMAL:
+            case SQL_NUMERIC: row_[i] = parse_decimal(s); break;
+            default: row_[i] = std::move(s); break;
+        }
+    }
+}
+
+}  // namespace platform::odbc
