@@ -1,5 +1,9 @@
-// The program's one database connection and the statement helpers.
+// The program's one database connection and the statement helpers: every query builds the
+// current statement SQL_TEXT and runs it through one of these.
 #include "core/database.h"
+
+#include "core/settings.h"
+#include "platform/operator_port.h"
 
 namespace core {
 
@@ -7,5 +11,77 @@ SqlStatement SQL_TEXT;
 std::string RS_EOF = "9";
 std::string CONN_STR;
 platform::odbc::Connection RDO_CONN;
+
+namespace {
+
+std::string trim_blanks(const std::string& s) {
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+platform::odbc::ConnectOptions connect_options() { return {120, 300}; }
+
+void set_eof(const ResultSet& rs) { RS_EOF = rs.eof() ? "9" : "0"; }
+
+}  // namespace
+
+int DB_CONNECT() {
+    using platform::odbc::quote_connection_value;
+    // A value holding ";" or "}" would end the connection string early: such values go in braces.
+    CONN_STR = "DSN=" + quote_connection_value(trim_blanks(RUN_ENV.DBSTRING)) +
+               ";UID=" + quote_connection_value(trim_blanks(RUN_ENV.USERID)) +
+               ";PWD=" + quote_connection_value(trim_blanks(RUN_ENV.PASSWD)) + ";";
+    try {
+        RDO_CONN = platform::odbc::Connection::open(CONN_STR, connect_options());
+    } catch (const std::exception&) {
+        platform::message_box("接続エラー");
+        platform::port().end_program(1);
+        return 9;  // only a port that does not end the program comes back here
+    }
+    return 0;
+}
+
+ResultSet RS_OPEN() {
+    ResultSet rs = RDO_CONN.query(SQL_TEXT.text, SQL_TEXT.params);
+    set_eof(rs);
+    return rs;
+}
+
+ResultSet RS_OPEN_UPDATE() { return RS_OPEN(); }
+
+ResultSet ADO_RS_OPEN() {
+    ResultSet rs = platform::odbc::query_on_own_connection(CONN_STR, SQL_TEXT.text, SQL_TEXT.params,
+                                                           connect_options());
+    set_eof(rs);
+    return rs;
+}
+
+long DB_EXECUTE() { return RDO_CONN.execute(SQL_TEXT.text, SQL_TEXT.params); }
+
+void DB_CLOSE() { RDO_CONN.close(); }
+
+std::string NVL_TRIM(const Value& value, const std::string& default_text) {
+    if (platform::odbc::is_null(value)) return default_text;
+    return trim_blanks(platform::odbc::to_text(value));
+}
+
+Value NVL(const Value& value, const Value& default_value) {
+    return platform::odbc::is_null(value) ? default_value : value;
+}
+
+std::string KBN_NAME_GET(const std::string& category, const std::string& code) {
+    try {
+        SQL_TEXT.set(
+            "SELECT \"区分名称\" FROM \"区分マスタ\" WHERE \"区分\" = ? AND \"区分コード\" = ?",
+            {category, code});
+        ResultSet rs = RS_OPEN();
+        if (rs.eof()) return {};
+        return platform::odbc::to_text(rs["区分名称"]);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 }  // namespace core

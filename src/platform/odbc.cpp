@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <clocale>
+#include <langinfo.h>
 
 namespace platform::odbc {
 namespace {
@@ -119,6 +121,11 @@ std::string scrub(std::string text, const std::string& secret) {
         message += "[" + narrow(st, 5) + "] " + narrow(text, n);
     }
     if (message.empty()) message = "no diagnostics";
+    // The SQLite driver reports every engine error as HY000 with the engine's own code;
+    // code 19 is a constraint violation, which callers tell apart by SQLSTATE class 23.
+    if (state == "HY000" && native_first == 19 && message.find("[SQLite]") != std::string::npos) {
+        state = "23000";
+    }
     throw Error(state, native_first, scrub(std::string(what) + ": " + message, secret));
 }
 
@@ -128,8 +135,12 @@ void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE h, const char* what,
 }
 
 // One environment for the process (ODBC 3 behaviour).
+// Drivers without wide entry points (the SQLite driver) get the wide calls converted by the
+// driver manager into the character set of the process's locale; the program keeps its text
+// in UTF-8, so that character set must be UTF-8.
 SQLHENV environment() {
     static SQLHENV env = [] {
+        if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") setlocale(LC_CTYPE, "C.UTF-8");
         SQLHENV e = SQL_NULL_HENV;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) {
             throw Error("HY001", 0, "cannot allocate the ODBC environment");
@@ -375,7 +386,7 @@ Connection Connection::open(const std::string& connection_string, ConnectOptions
     auto wide = widen(connection_string);
     SQLWCHAR out[1024];
     SQLSMALLINT out_len = 0;
-    SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), static_cast<SQLSMALLINT>(wide.size()),
+    SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), SQL_NTS,
                                     out, static_cast<SQLSMALLINT>(sizeof(out) / sizeof(out[0])),
                                     &out_len, SQL_DRIVER_NOPROMPT);
     check(r, SQL_HANDLE_DBC, h->dbc, "connecting to the database", h->secret);
@@ -406,7 +417,7 @@ void run_statement(SQLHSTMT stmt, std::string_view sql, const std::vector<Value>
     BoundParams bound;
     bind_params(stmt, params, bound, secret);
     auto wide = widen(sql);
-    SQLRETURN r = SQLExecDirectW(stmt, wide.data(), static_cast<SQLINTEGER>(wide.size()));
+    SQLRETURN r = SQLExecDirectW(stmt, wide.data(), SQL_NTS);
     check(r, SQL_HANDLE_STMT, stmt, "running a statement", secret);
 }
 
@@ -484,7 +495,10 @@ ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive
                               static_cast<SQLSMALLINT>(sizeof(name) / sizeof(name[0])), &name_len,
                               &type, &size, &digits, &nullable),
               SQL_HANDLE_STMT, h_->stmt, "describing a column", h_->conn->secret);
-        names_.push_back(narrow(name, std::min<std::size_t>(name_len, 255)));
+        // Converted names of narrow drivers may report a byte count: the name ends at its NUL.
+        std::size_t n = 0;
+        while (n < 255 && n < static_cast<std::size_t>(std::max<SQLSMALLINT>(name_len, 0)) && name[n] != 0) ++n;
+        names_.push_back(narrow(name, n));
         types_.push_back(type);
     }
     row_.resize(names_.size());

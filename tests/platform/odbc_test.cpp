@@ -1,0 +1,116 @@
+// The ODBC wrapper against the real drivers: typed values and Japanese names round-trip,
+// Null stays visible, failures carry the SQLSTATE and never the password.
+#include "platform/odbc.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_db.h"
+
+using namespace platform::odbc;
+using testsupport::Engine;
+
+class OdbcTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        db_ = std::make_unique<testsupport::TestDatabase>(GetParam());
+        conn_ = db_->connect();
+        conn_.execute(
+            "CREATE TABLE \"試験表\" (\"番号\" INTEGER PRIMARY KEY, \"名称\" VARCHAR(2000), "
+            "\"金額\" DOUBLE PRECISION, \"日付\" DATE, \"時刻\" TIME, \"数\" NUMERIC(10, 3))");
+    }
+    std::unique_ptr<testsupport::TestDatabase> db_;
+    Connection conn_;
+};
+
+TEST_P(OdbcTest, TypedValuesAndJapaneseTextRoundTrip) {
+    std::string long_text(1500, 'x');
+    long_text += "㈱髙橋①～";
+    conn_.execute("INSERT INTO \"試験表\" VALUES (?, ?, ?, ?, ?, ?)",
+                  {std::int64_t{1}, long_text, 1234.5, Date{2026, 12, 18}, Time{23, 59, 58}, 12.0});
+    conn_.execute("INSERT INTO \"試験表\" (\"番号\") VALUES (?)", {std::int64_t{2}});
+
+    ResultSet rs = conn_.query("SELECT * FROM \"試験表\" ORDER BY \"番号\"");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(std::get<std::int64_t>(rs["番号"]), 1);
+    EXPECT_EQ(std::get<std::string>(rs["名称"]), long_text);
+    EXPECT_DOUBLE_EQ(std::get<double>(rs["金額"]), 1234.5);
+    EXPECT_EQ(std::get<Date>(rs["日付"]), (Date{2026, 12, 18}));
+    EXPECT_EQ(std::get<Time>(rs["時刻"]), (Time{23, 59, 58}));
+    EXPECT_EQ(to_text(rs["数"]), "12");
+    rs.move_next();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(is_null(rs["名称"]));
+    EXPECT_TRUE(is_null(rs["日付"]));
+    EXPECT_TRUE(is_null(rs["数"]));
+    rs.move_next();
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST_P(OdbcTest, ParametersAreDataNotSql) {
+    const std::string hostile = "'; DROP TABLE \"試験表\"; --";
+    conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"名称\") VALUES (?, ?)",
+                  {std::int64_t{7}, hostile});
+    ResultSet rs = conn_.query("SELECT \"名称\" FROM \"試験表\" WHERE \"名称\" = ?", {hostile});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(to_text(rs["名称"]), hostile);
+}
+
+TEST_P(OdbcTest, DateParameterComparesAsADate) {
+    for (int d : {16, 17, 18}) {
+        conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"日付\") VALUES (?, ?)",
+                      {std::int64_t{d}, Date{2026, 12, d}});
+    }
+    ResultSet rs = conn_.query(
+        "SELECT COUNT(*) AS \"件数\" FROM \"試験表\" WHERE \"日付\" >= ?", {Date{2026, 12, 17}});
+    EXPECT_EQ(to_int64(rs["件数"]), 2);
+}
+
+TEST_P(OdbcTest, FailuresCarrySqlState) {
+    conn_.execute("INSERT INTO \"試験表\" (\"番号\") VALUES (1)");
+    try {
+        conn_.execute("INSERT INTO \"試験表\" (\"番号\") VALUES (1)");
+        FAIL() << "a duplicate key was accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.is_constraint_violation()) << e.sqlstate() << " " << e.native_error() << " " << e.what();
+    }
+    try {
+        conn_.query("SELECT \"番号\" FROM \"無い表\"");
+        FAIL() << "an unknown column was accepted";
+    } catch (const Error& e) {
+        EXPECT_FALSE(e.sqlstate().empty());
+        EXPECT_FALSE(e.is_constraint_violation());
+    }
+    ResultSet rs = conn_.query("SELECT \"番号\" FROM \"試験表\"");
+    EXPECT_THROW(rs["名称"], Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OdbcTest, ::testing::ValuesIn(testsupport::engines()),
+                         [](const auto& info) { return testsupport::engine_name(info.param); });
+
+TEST(OdbcConnect, RefusedConnectionKeepsThePasswordOutOfTheMessage) {
+    try {
+        Connection::open("DSN=EDI_NO_SUCH_SOURCE;UID=operator;PWD=Secret-Pw-42;");
+        FAIL() << "an unknown data source was accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).find("Secret-Pw-42"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.sqlstate().empty());
+    }
+}
+
+TEST(OdbcConnect, ValuesThatWouldEndTheConnectionStringAreBraced) {
+    EXPECT_EQ(quote_connection_value("plain"), "plain");
+    EXPECT_EQ(quote_connection_value("a;b"), "{a;b}");
+    EXPECT_EQ(quote_connection_value("x}y"), "{x}}y}");
+    EXPECT_EQ(quote_connection_value(""), "");
+}
+
+TEST(OdbcValue, TextForms) {
+    EXPECT_EQ(to_text(Value{std::int64_t{12}}), "12");
+    EXPECT_EQ(to_text(Value{12.0}), "12");
+    EXPECT_EQ(to_text(Value{1.25}), "1.25");
+    EXPECT_EQ(to_text(Value{Date{2026, 1, 2}}), "2026/01/02");
+    EXPECT_EQ(to_text(Value{Time{9, 5, 0}}), "09:05:00");
+    EXPECT_EQ(to_text(Value{Null{}}), "");
+    EXPECT_EQ(to_int64(Value{std::string("41")}), 41);
+    EXPECT_THROW(to_int64(Value{std::string("4x")}), Error);
+}
