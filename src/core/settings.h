@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -57,5 +60,37 @@ std::string ini_file();
 // Reads one key of EDI.ini into a buffer of `buffer_size` bytes: the value cut to
 // buffer_size - 1 CP932 bytes, as UTF-8; "" for a missing file, section or key.
 std::string INI_READ(const std::string& section, const std::string& key, int buffer_size);
+
+// ---- Additions: the conversions of EDI.ini values and the readers' shared pieces ----
+
+// Thrown by the readers of EDI.ini for a folder less than two levels deep or a value that
+// does not convert; every reader traps it and reports its own "INIﾌｧｲﾙ読込エラー".
+struct IniError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The text as a double: blanks around it allowed; decimal with an optional sign, fraction
+// and exponent ("e" or "d"), or "&H"/"&O" hexadecimal/octal (up to FFFF read as a 16-bit,
+// up to FFFFFFFF as a 32-bit signed whole number: "&HFFFF" is -1). Nothing for empty or
+// non-numeric text.
+std::optional<double> ini_to_double(const std::string& text);
+// The text as a 16-bit signed whole number: as ini_to_double, then halves to the even
+// neighbour (1.5 -> 2, 2.5 -> 2); nothing for empty, non-numeric or out-of-range text.
+std::optional<std::int16_t> ini_to_int16(const std::string& text);
+// The leading decimal number of the text, blanks and tabs anywhere skipped ("12ab" -> 12,
+// " 1 2" -> 12, "&HFF" -> 255); 0 when it has none. Never fails.
+double ini_leading_number(const std::string& text);
+
+// The folder of EDI.ini for an executable folder, by the two-levels-up rule:
+// "/opt/site/EDI/BIN" gives "/opt/site", "/P/BIN" gives "" (EDI.ini in "/"). Throws
+// IniError for a folder less than two levels deep ("/BIN").
+std::string ini_folder_of(const std::string& executable_folder);
+
+// Every entry of a whole section of EDI.ini ("key=value" or the bare line), in file order,
+// as a buffer of `buffer_size` bytes receives it. Empty for a missing file or section.
+std::vector<std::string> INI_READ_SECTION(const std::string& section, int buffer_size);
+
+// A fixed-length text field: the first `width` characters of the text, padded with blanks.
+std::string fixed_length(const std::string& text, std::size_t width);
 
 }  // namespace core
