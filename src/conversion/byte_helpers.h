@@ -40,9 +40,9 @@ std::string BYTES_TO_STR(std::string_view field);
 // Outcome of reading one value length.
 struct CiiLength {
     enum class Status {
-        Ok,           // value holds the length
-        Invalid,      // the first byte was 0xF0-0xFF other than 0xF2: log code 9; value is 0
-        EndOfInput,   // the byte source ran out inside the length; value is 0
+        Ok,          // value holds the length
+        Invalid,     // the first byte was 0xF0-0xFF other than 0xF2: log code 9; value is 0
+        EndOfInput,  // the byte source ran out inside the length; value is 0
     };
     Status status = Status::Ok;
     std::int32_t value = 0;

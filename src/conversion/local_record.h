@@ -68,7 +68,7 @@ std::int64_t local_item_position(std::int64_t first_position,
 // part of the line. A last line without an ending is a line; a file that ends with an ending
 // has no empty line after it. Lines longer than the limit are not read (status LineTooLong).
 class LocalRecordReader {
-public:
+  public:
     enum class Status { Ok, EndOfFile, OpenFailed, ReadFailed, LineTooLong };
 
     static constexpr std::size_t DEFAULT_MAX_LINE = 16u << 20;  // 16 MiB
@@ -89,7 +89,7 @@ public:
     // Number of lines handed out so far.
     std::uint64_t line_number() const { return line_number_; }
 
-private:
+  private:
     bool fill();  // moves the unread bytes to the front and reads more; false at end or error
 
     struct Closer {
@@ -110,7 +110,7 @@ private:
 // Appends lines to a local record file (created when missing; existing lines kept), each
 // ended by CR LF, through a buffer of its own.
 class LocalRecordWriter {
-public:
+  public:
     LocalRecordWriter() = default;
     ~LocalRecordWriter();
     LocalRecordWriter(const LocalRecordWriter&) = delete;
@@ -131,7 +131,7 @@ public:
     // True once a write, flush or open failed.
     bool failed() const { return failed_; }
 
-private:
+  private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
