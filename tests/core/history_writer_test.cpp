@@ -1,0 +1,201 @@
+// The processing-history writer against real databases: numbering, placeholders, the
+// step kinds of the conversion wrappers, refused requests and a connection that went away.
+#include "core/history_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/database.h"
+#include "platform/clock.h"
+#include "support/test_db.h"
+
+using namespace core;
+using platform::odbc::Date;
+using platform::odbc::Time;
+using testsupport::Engine;
+
+namespace {
+
+class HistoryWriterTest : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        db_ = std::make_unique<testsupport::TestDatabase>(GetParam());
+        RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
+        platform::set_clock([] {
+            return platform::ClockReading{Date{2026, 12, 18}, Time{9, 41, 7}};
+        });
+    }
+    void TearDown() override {
+        platform::set_clock({});
+        RDO_CONN.close();
+    }
+    long count_rows() {
+        auto c = db_->connect();
+        auto rs = c.query("SELECT COUNT(*) AS \"件数\" FROM \"FL1102処理履歴ファイル\"");
+        return static_cast<long>(platform::odbc::to_int64(rs["件数"]));
+    }
+    platform::odbc::ResultSet row(int run, int step) {
+        SQL_TEXT.set("SELECT * FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = ? AND \"枝番\" = ?",
+                     {std::int64_t{run}, std::int64_t{step}});
+        return RS_OPEN();
+    }
+    std::unique_ptr<testsupport::TestDatabase> db_;
+};
+
+HIST_START_REC start_request() {
+    HIST_START_REC r;
+    r.送受信種別 = "R";
+    r.相手先種別 = "1";
+    r.処理種別 = "01";
+    r.センターコード = "センタ①";
+    return r;
+}
+
+TEST_P(HistoryWriterTest, NumbersRunsAndStepsFromOneAndStampsTheClock) {
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    ASSERT_EQ(run.終了コード, "0000");
+    EXPECT_EQ(run.通番, 1);
+
+    BRANCH_START_REC step;
+    step.通番 = run.通番;
+    step.送受信種別 = "R";
+    step.相手先種別 = "1";
+    step.処理種別 = "10";
+    step.センターコード = "センタ①";
+    HIST_INSERT_BRANCH(step);
+    ASSERT_EQ(step.RESULT, "0000");
+    EXPECT_EQ(step.枝番, 1);
+
+    auto rs = row(1, 0);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(std::get<Date>(rs["処理開始日付"]), (Date{2026, 12, 18}));
+    EXPECT_EQ(std::get<Time>(rs["処理開始時刻"]), (Time{9, 41, 7}));
+    EXPECT_EQ(NVL_TRIM(rs["センターコード"], ""), "センタ①");
+    EXPECT_EQ(NVL_TRIM(rs["処理種別"], ""), "01");
+    EXPECT_TRUE(platform::odbc::is_null(rs["処理終了日付"]));
+
+    HIST_INSERT_PARENT(run);
+    EXPECT_EQ(run.通番, 2);  // the highest 通番 over parent and step rows, plus one
+}
+
+TEST_P(HistoryWriterTest, NextStepFollowsTheHighestStepOfTheRun) {
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    BRANCH_START_REC step;
+    step.通番 = run.通番;
+    for (int expected : {1, 2, 3}) {
+        HIST_INSERT_BRANCH(step);
+        EXPECT_EQ(step.枝番, expected);
+    }
+    BRANCH_START_REC other;
+    other.通番 = 77;  // a run without any row still gets step 1
+    EXPECT_EQ(HIST_NEXT_BRANCH_NO(other), 1);
+}
+
+TEST_P(HistoryWriterTest, EmptyTextsBecomePlaceholdersInRowAndRecord) {
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    BRANCH_START_REC step;
+    step.通番 = run.通番;
+    HIST_INSERT_BRANCH(step);
+    EXPECT_EQ(step.処理種別, " ");
+    EXPECT_EQ(step.送受信種別, " ");
+    EXPECT_EQ(step.相手先種別, " ");
+
+    platform::set_clock([] { return platform::ClockReading{Date{2026, 12, 19}, Time{0, 0, 3}}; });
+    HIST_END_REC end;
+    end.通番 = run.通番;
+    end.枝番 = step.枝番;
+    end.入力レコード数 = 12;
+    end.出力レコード数 = 3;
+    HIST_UPDATE_END(end);
+    ASSERT_EQ(end.RESULT, "0000");
+    EXPECT_EQ(end.終了コード, "0000");
+    EXPECT_EQ(end.詳細コード, "0000");
+    EXPECT_EQ(end.ファイル名, " ");
+    EXPECT_EQ(end.BPID, " ");
+
+    auto rs = row(run.通番, step.枝番);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(platform::odbc::to_text(rs["処理種別"]), " ");
+    EXPECT_EQ(platform::odbc::to_text(rs["ファイル名"]), " ");
+    EXPECT_EQ(platform::odbc::to_text(rs["終了コード"]), "0000");
+    EXPECT_EQ(platform::odbc::to_int64(rs["入力レコード数"]), 12);
+    EXPECT_EQ(std::get<Date>(rs["処理終了日付"]), (Date{2026, 12, 19}));
+    EXPECT_EQ(std::get<Time>(rs["処理終了時刻"]), (Time{0, 0, 3}));
+}
+
+TEST_P(HistoryWriterTest, RefusesRunZeroAndAMissingRowWithoutWriting) {
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    long before = count_rows();
+
+    BRANCH_START_REC step;  // 通番 0
+    HIST_INSERT_BRANCH(step);
+    EXPECT_EQ(step.RESULT, "9999");
+
+    HIST_END_REC zero;
+    HIST_UPDATE_END(zero);
+    EXPECT_EQ(zero.RESULT, "9999");
+
+    HIST_END_REC missing;
+    missing.通番 = 5;
+    missing.枝番 = 9;
+    HIST_UPDATE_END(missing);
+    EXPECT_EQ(missing.RESULT, "9999");
+    EXPECT_EQ(missing.終了コード, "");  // nothing replaced when nothing was written
+    EXPECT_EQ(count_rows(), before);
+}
+
+TEST_P(HistoryWriterTest, ConversionStepKindFollowsTheLastThreeCharacters) {
+    struct Case {
+        const char* file;
+        const char* local_kind;
+        const char* xml_kind;
+    };
+    const Case cases[] = {{"/r/00000001_RCV_C001________.CII", "31", "33"},
+                          {"/r/00000001_RCV_C001________.cii", "31", "33"},
+                          {"/r/00000001_RCV_C001________.CII.bak", "32", "34"},
+                          {"/r/00000001_SND_C001________9001.LOC", "32", "34"},
+                          {"II", "32", "34"}};
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    for (const auto& c : cases) {
+        BRANCH_START_REC local;
+        local.通番 = run.通番;
+        LOCAL_CONV_BRANCH_ADD(c.file, local);
+        EXPECT_EQ(local.処理種別, c.local_kind) << c.file;
+        BRANCH_START_REC xml;
+        xml.通番 = run.通番;
+        XML_CONV_BRANCH_ADD(c.file, xml);
+        EXPECT_EQ(xml.処理種別, c.xml_kind) << c.file;
+
+        HIST_END_REC end;
+        end.通番 = run.通番;
+        end.枝番 = local.枝番;
+        CONV_BRANCH_END(c.file, end);
+        EXPECT_EQ(end.RESULT, "0000");
+        auto rs = row(run.通番, local.枝番);
+        EXPECT_EQ(platform::odbc::to_text(rs["ファイル名"]), c.file);
+    }
+}
+
+TEST_P(HistoryWriterTest, ALostConnectionGivesFailureCodes) {
+    RDO_CONN.close();
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    EXPECT_EQ(run.終了コード, "9999");
+    BRANCH_START_REC step;
+    step.通番 = 1;
+    HIST_INSERT_BRANCH(step);
+    EXPECT_EQ(step.RESULT, "9999");
+    HIST_END_REC end;
+    end.通番 = 1;
+    HIST_UPDATE_END(end);
+    EXPECT_EQ(end.RESULT, "9999");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HistoryWriterTest, ::testing::ValuesIn(testsupport::engines()),
+                         [](const auto& info) { return testsupport::engine_name(info.param); });
+
+}  // namespace
