@@ -110,14 +110,15 @@ TEST(FileMove, NeverLosesTheOnlyCopy) {
     }
 }
 
-TEST(FileMove, AFailedCopyLeavesTheDestinationAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+TEST(FileMove, AFailedCopyLeavesTheDestinationAndTheSourceAsTheyWere) {
+    // /proc/self/mem is a regular file whose first byte cannot be read, even by root.
     testsupport::TempDir dir;
-    write_file(dir / "src", "secret");
-    chmod((dir / "src").c_str(), 0);
     write_file(dir / "dst", "old");
-    EXPECT_EQ(core::FILE_MOVE((dir / "src").string(), (dir / "dst").string()), 9);
+    EXPECT_EQ(core::FILE_MOVE("/proc/self/mem", (dir / "dst").string()), 9);
     EXPECT_EQ(read_file(dir / "dst"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file left behind";
+    EXPECT_TRUE(fs::exists("/proc/self/mem"));
 }
 
 TEST(SjisLengths, CountShiftJisBytes) {
