@@ -1,0 +1,48 @@
+// Throughput of the processing-history writer: opening and ending 10,000 steps of one run
+// on each engine, through the real ODBC drivers.
+#include <benchmark/benchmark.h>
+
+#include "core/database.h"
+#include "core/history_writer.h"
+#include "support/test_db.h"
+
+namespace {
+
+void open_and_end_steps(benchmark::State& state, testsupport::Engine engine) {
+    testsupport::TestDatabase db(engine);
+    core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
+    core::HIST_START_REC run{"R", "1", "01", "C001", 0, ""};
+    core::HIST_INSERT_PARENT(run);
+    for (auto _ : state) {
+        core::BRANCH_START_REC step;
+        step.通番 = run.通番;
+        step.処理種別 = "10";
+        core::HIST_INSERT_BRANCH(step);
+        core::HIST_END_REC end;
+        end.通番 = run.通番;
+        end.枝番 = step.枝番;
+        core::HIST_UPDATE_END(end);
+        if (step.RESULT != "0000" || end.RESULT != "0000") state.SkipWithError("a request failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+    core::RDO_CONN.close();
+}
+
+void register_all() {
+    for (auto engine : testsupport::engines()) {
+        benchmark::RegisterBenchmark(("HistoryWriter/OpenAndEndStep/" + testsupport::engine_name(engine)).c_str(),
+                                     open_and_end_steps, engine)
+            ->Iterations(10000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
