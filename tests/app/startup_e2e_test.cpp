@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/cp932.h"
@@ -88,6 +89,14 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         return program;
     }
 
+    // The driver manager keeps allocations of unloaded drivers until exit, which the leak
+    // checker of a sanitizer build would report as the program's: as scripts/test does,
+    // the child runs without it unless the caller set its own options.
+    static std::string sanitizer_options() {
+        const char* own = std::getenv("ASAN_OPTIONS");
+        return std::string("ASAN_OPTIONS=") + (own ? own : "detect_leaks=0");
+    }
+
     // The drivers of the test database's configuration and an empty odbc.ini.
     fs::path configuration_without_sources(const testsupport::TestDatabase& db) {
         fs::path odbc = site.path() / "odbc-empty";
@@ -102,7 +111,7 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         // The shell only redirects; every path and argument reaches it as a positional value.
         auto outcome = platform::process::run_and_wait(
             {"/usr/bin/env", "ODBCSYSINI=" + odbc.string(),
-             "ODBCINI=" + (odbc / "odbc.ini").string(), "/bin/sh", "-c",
+             "ODBCINI=" + (odbc / "odbc.ini").string(), sanitizer_options(), "/bin/sh", "-c",
              "out=$1 err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"", "sh", out.string(),
              err.string(), program.string(), arg},
             site.path().string());
