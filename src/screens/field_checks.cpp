@@ -1,0 +1,113 @@
+// Field checks of the main window. Controls are found by name on the current form. A center
+// whose name is Null is a valid center with an empty name; a database error shows the error
+// and gives err 9, so that a failing database never passes for an unknown center.
+#include "screens/field_checks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/database.h"
+#include "core/forms/field_format.h"
+#include "core/forms/input_fields.h"
+#include "core/forms/kbn_name_show.h"
+#include "platform/operator_port.h"
+
+namespace screens {
+namespace {
+
+using platform::Buttons;
+using platform::Icon;
+
+template <typename T>
+T* control(const char* name) {
+    return forms::CUR_FORM ? forms::CUR_FORM->findChild<T*>(name) : nullptr;
+}
+
+std::string trimmed_text(const QLineEdit* box) {
+    std::string t = box->text().toStdString();
+    std::size_t b = t.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : t.substr(b, t.find_last_not_of(' ') - b + 1);
+}
+
+void input_error(const char* text, std::int16_t& err) {
+    platform::message_box(text, Icon::Exclamation, Buttons::Ok);
+    err = 9;
+}
+
+// The partner-type and direction checks: a code that must be entered and named in 区分マスタ.
+void code_check(const char* field, const char* label, const char* category,
+                const char* empty_message, std::int16_t& err) {
+    QLineEdit* box = control<QLineEdit>(field);
+    QLabel* name = control<QLabel>(label);
+    if (!box || !name) return;
+    err = 0;
+    if (trimmed_text(box).empty()) {
+        input_error(empty_message, err);
+        return;
+    }
+    forms::KBN_NAME_SHOW(category, box, name, err);
+}
+
+}  // namespace
+
+void FIELD_CHECK(std::int16_t index, std::int16_t& err) {
+    forms::FIELD_FORMAT(index);
+    if (index < 0 || index >= static_cast<int>(forms::CTRL.size())) return;
+    const QString name = forms::CTRL[index]->objectName();
+    if (name == "SDATE") {
+        SDATE_CHECK(err);
+    } else if (name == "ATSHU") {
+        ATSHU_CHECK(err);
+    } else if (name == "SJSHU") {
+        SJSHU_CHECK(err);
+    } else if (name == "CNTCD") {
+        CNTCD_CHECK(err);
+    }
+}
+
+void SDATE_CHECK(std::int16_t& err) {
+    QLineEdit* box = control<QLineEdit>("SDATE");
+    if (!box) return;
+    if (trimmed_text(box).empty() || !forms::parse_date(box->text().toStdString())) {
+        input_error("日付が不正です", err);
+        return;
+    }
+    err = 0;
+}
+
+void ATSHU_CHECK(std::int16_t& err) {
+    code_check("ATSHU", "lbl_ATNM", "相手先種別", "相手先種別が入力されていません", err);
+}
+
+void SJSHU_CHECK(std::int16_t& err) {
+    code_check("SJSHU", "lbl_SJNM", "送受信種別", "送受信種別が入力されていません", err);
+}
+
+void CNTCD_CHECK(std::int16_t& err) {
+    QLineEdit* box = control<QLineEdit>("CNTCD");
+    QLabel* name = control<QLabel>("lbl_CNTNM");
+    if (!box || !name) return;
+    name->clear();
+    if (box->text().isEmpty()) return;
+    try {
+        core::SQL_TEXT.set(
+            "SELECT * FROM \"FL1903EDI制御マスタ\" WHERE \"FL1903EDI制御マスタ\".\"センターコード\" = ?",
+            {box->text().toStdString()});
+        core::ResultSet rs = core::RS_OPEN();
+        if (core::RS_EOF == "9") {
+            rs.close();
+            input_error("EDI制御マスタが登録されていません", err);
+            return;
+        }
+        name->setText(QString::fromStdString(platform::odbc::to_text(rs["センター名"])));
+        rs.close();
+        err = 0;
+    } catch (const std::exception& e) {
+        name->clear();
+        platform::message_box(std::string("EDI制御マスタを読めませんでした\n") + e.what(),
+                              Icon::Critical, Buttons::Ok);
+        err = 9;
+    }
+}
+
+}  // namespace screens

@@ -1,0 +1,143 @@
+// The history list: runs (枝番 0) of one partner type and direction from a date on, joined
+// with the EDI control master for the center name, newest first. On a database error the
+// grid is emptied and the error shown, so that no earlier rows pass for the new answer.
+#include "screens/history_list.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "core/database.h"
+#include "core/forms/field_format.h"
+#include "core/forms/input_fields.h"
+#include "core/forms/key_codes.h"
+#include "platform/operator_port.h"
+#include "screens/g4785253.h"
+#include "screens/main_window_hooks.h"
+
+namespace screens {
+namespace {
+
+using platform::odbc::Value;
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kColumnTwips[HistoryListModel::kColumns] = {0, 1450, 1580, 950, 1680, 5000};
+constexpr int kRowTwips = 380;
+
+int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+std::string date_text(const Value& v) {
+    std::string t = platform::odbc::to_text(v);
+    for (char& c : t) {
+        if (c == '-') c = '/';
+    }
+    return t.substr(0, 10);
+}
+
+std::string time_text(const Value& v) { return platform::odbc::to_text(v).substr(0, 5); }
+
+// The statement of the search, every value from the fields bound as a parameter.
+void build_statement(const G4785253& w, const platform::odbc::Date& from) {
+    std::string sql =
+        "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
+        "\"H\".\"センターコード\", \"M\".\"センター名\" "
+        "FROM \"FL1102処理履歴ファイル\" \"H\" "
+        "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = \"M\".\"センターコード\" "
+        "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? "
+        "AND \"H\".\"処理開始日付\" >= ? AND \"H\".\"枝番\" = 0";
+    std::vector<Value> params = {w.ATSHU->text().toStdString(), w.SJSHU->text().toStdString(),
+                                 from};
+    if (!w.CNTCD->text().isEmpty()) {
+        sql += " AND \"H\".\"センターコード\" = ?";
+        params.emplace_back(w.CNTCD->text().toStdString());
+    }
+    sql += " ORDER BY \"H\".\"通番\" DESC";
+    core::SQL_TEXT.set(std::move(sql), std::move(params));
+}
+
+std::vector<HistoryRow> read_rows(core::ResultSet& rs) {
+    std::vector<HistoryRow> rows;
+    for (; !rs.eof(); rs.move_next()) {
+        rows.push_back({core::NVL_TRIM(rs.at(0), ""), date_text(rs.at(1)), time_text(rs.at(2)),
+                        core::NVL_TRIM(rs.at(3), ""), core::NVL_TRIM(rs.at(4), "")});
+    }
+    return rows;
+}
+
+void select_first_row(G4785253& w) {
+    const QModelIndex first = w.GRID_ROWS->index(0, 1);
+    w.GRID->selectionModel()->setCurrentIndex(
+        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.GRID->scrollToTop();
+}
+
+}  // namespace
+
+std::string HIST_GRID_INIT(G4785253& w) {
+    try {
+        w.GRID_ROWS->clear_rows();
+        QTableView* g = w.GRID;
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        g->verticalHeader()->setMinimumSectionSize(1);
+        g->verticalHeader()->setDefaultSectionSize(px(kRowTwips));
+        g->horizontalHeader()->setMinimumSectionSize(0);
+        for (int c = 0; c < HistoryListModel::kColumns; ++c) g->setColumnWidth(c, px(kColumnTwips[c]));
+        g->setColumnHidden(0, true);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setTabKeyNavigation(false);
+        g->setWordWrap(false);
+        return "0000";
+    } catch (const std::exception&) {
+        return "9999";
+    }
+}
+
+void HIST_LIST_GET(G4785253& w, std::int16_t& flag) {
+    for (int i = 0; i < forms::FIELD_COUNT && i < static_cast<int>(forms::CTRL.size()); ++i) {
+        forms::FIELD_IDX = static_cast<std::int16_t>(i);
+        forms::FIELD_CHECK(static_cast<std::int16_t>(i), flag);
+        if (flag != 0) {
+            forms::CTRL[i]->setFocus(Qt::OtherFocusReason);
+            if (auto* box = qobject_cast<QLineEdit*>(forms::CTRL[i])) forms::TXT_SELECT_ALL(box);
+            return;
+        }
+    }
+    const auto from = forms::parse_date(w.SDATE->text().toStdString());
+    if (!from) {
+        flag = 9;
+        return;
+    }
+    try {
+        build_statement(w, *from);
+        core::ResultSet rs = core::RS_OPEN();
+        if (core::RS_EOF == "9") {
+            rs.close();
+            w.GRID_ROWS->blank_rows();
+            platform::message_box("該当するデータがありませんでした", platform::Icon::Exclamation);
+            flag = 9;
+            return;
+        }
+        w.GRID_ROWS->set_rows(read_rows(rs));
+        rs.close();
+    } catch (const std::exception& e) {
+        w.GRID_ROWS->clear_rows();
+        platform::message_box(std::string("処理履歴を読めませんでした\n") + e.what(),
+                              platform::Icon::Critical);
+        flag = 9;
+        return;
+    }
+    select_first_row(w);
+    flag = 0;
+    w.GRID->setFocus(Qt::OtherFocusReason);
+}
+
+void HIST_GRID_KEYDOWN(int key_code, int /*shift*/) {
+    if (key_code == forms::kKeyF5 && main_window_hooks().PROCINFO_SHOW) {
+        main_window_hooks().PROCINFO_SHOW();
+    }
+}
+
+}  // namespace screens

@@ -1,0 +1,70 @@
+// The error colour and the information-class name file. A line of the file is cut by
+// characters, not bytes: the code is characters 1-4, the name characters 5-24, untrimmed.
+#include "screens/main_window_tables.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/cp932.h"
+
+namespace screens {
+
+double COLOR_ERROR = 0;
+std::vector<JOHOKUBUN_REC> JOHOKUBUN_TABLE;
+std::int16_t JOHOKUBUN_COUNT = 0;
+
+namespace {
+
+// The byte offset in UTF-8 text after `n` characters (or the text's end).
+std::size_t after_chars(const std::string& s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < s.size() && n > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --n;
+    }
+    return i;
+}
+
+JOHOKUBUN_REC entry_of_line(const std::string& line) {
+    const std::size_t code_end = after_chars(line, 4);
+    const std::string rest = line.substr(code_end);
+    return {line.substr(0, code_end), rest.substr(0, after_chars(rest, 20))};
+}
+
+}  // namespace
+
+std::string INI_READ_COLOR() {
+    try {
+        COLOR_ERROR = core::ini_leading_number(core::INI_READ("COLOR", "エラー", 64));
+        return "0000";
+    } catch (const std::exception&) {
+        return "9999";
+    }
+}
+
+std::string JOHOKUBUN_TABLE_LOAD() {
+    try {
+        const std::string path = core::STR_CUT_NULL(core::INI_READ("PATH", "JOHOKUBUN", 64));
+        std::error_code ec;
+        if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return "9999";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return "9999";
+        JOHOKUBUN_COUNT = 0;
+        std::string bytes;
+        while (std::getline(in, bytes)) {
+            if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+            JOHOKUBUN_TABLE.resize(JOHOKUBUN_COUNT + 1);
+            JOHOKUBUN_TABLE[JOHOKUBUN_COUNT] = entry_of_line(platform::cp932::to_utf8(bytes));
+            ++JOHOKUBUN_COUNT;
+        }
+        return in.bad() ? "9999" : "0000";
+    } catch (const std::exception&) {
+        return "9999";
+    }
+}
+
+}  // namespace screens
