@@ -1,0 +1,203 @@
+// The records of a CII message file: group header "0C", group trailer "0E" and the data
+// blocks of each message ("1"-"9", "D" on the first). The storage mode of the group fixes the
+// block size (251 bytes for " " and "M", 32001 for "S"); a message is cut into blocks whose
+// lead bytes run "1" to "8" cyclically and "9" on the last. Files are written and read
+// through buffers of their own, so memory stays bounded by one message.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/format_master.h"
+#include "platform/clock.h"
+
+namespace conversion {
+
+inline constexpr std::size_t CII_RECORD_BODY = 249;   // the bytes after a record's two id bytes
+inline constexpr int BLOCK_SIZE_M = 251;              // storage modes " " and "M"
+inline constexpr int BLOCK_SIZE_S = 32001;            // storage mode "S"
+inline constexpr std::int64_t SHORT_FORM_MAX_STREAM = 32759;
+inline constexpr std::int64_t LONG_FORM_MAX_STREAM = 9999999 - 17;
+
+// The block size of a storage mode (" " or an empty column, "M", "S"); 0 for any other.
+int block_size_of(std::string_view storage_mode);
+int block_size_of(char storage_mode);
+
+// ---- Group header and trailer ---------------------------------------------------------------
+
+// The 249 bytes after "0" "C". Offsets count from the first byte after the id.
+struct CII_GROUP_HEADER_REC {
+    static constexpr std::size_t 運用モード = 0, 発信VANコード = 1, 発信センターコード = 13,
+                                 発信者コード = 25, 受信VANコード = 37, 受信センターコード = 49,
+                                 受信者コード = 61, BPID1 = 73, BPID2 = 77, BPID3 = 79,
+                                 情報区分 = 93, 格納フラグ = 103, 交換参照番号 = 105,
+                                 作成日時 = 115, シンタックスIDバージョン = 139,
+                                 シンタックス文字 = 145, 格納モード = 146, _8ビット文字コード = 147,
+                                 _16ビット文字コード = 148, 短縮表示 = 160,
+                                 発信VANコード管理機関コード = 161,
+                                 発信センターコード管理機関コード = 164,
+                                 発信者コード管理機関コード = 167,
+                                 受信VANコード管理機関コード = 170,
+                                 受信センターコード管理機関コード = 173,
+                                 受信者コード管理機関コード = 176;
+
+    // Zero bytes until a header is built or read.
+    std::array<char, CII_RECORD_BODY> bytes{};
+
+    std::string_view field(std::size_t offset, std::size_t width) const {
+        return std::string_view(bytes.data() + offset, width);
+    }
+    char storage_mode() const { return bytes[格納モード]; }
+    char charset_16bit() const { return bytes[_16ビット文字コード]; }
+    std::string_view storage_flag() const { return field(格納フラグ, 2); }
+    std::string_view sender() const { return field(発信者コード, 12); }
+    std::string_view receiver() const { return field(受信者コード, 12); }
+    std::string_view info_class_bytes() const { return field(情報区分, 4); }
+    // Bytes 73-80 and 93-96, one character per byte (UTF-8), blanks removed at both ends.
+    std::string bpid() const;
+    std::string info_class() const;
+};
+
+// The 249 bytes after "0" "E": the message count and reserved blanks.
+struct CII_GROUP_TRAILER_REC {
+    std::array<char, CII_RECORD_BODY> bytes{};
+    // The count as five digits with leading zeros (the first five of a longer number), the
+    // rest blanks.
+    void set_message_count(std::int64_t count);
+};
+
+// The header of a group to send, built from its message-group row at the given time: every
+// text field left-justified, blank-filled and cut at its width, the creation time as
+// yymmddhhmmss, "E" at offset 145, the storage flag "11" for " " and "M" and "10" for "S".
+void GROUP_HEADER_BUILD(const MESSAGE_GROUP_REC& row, const platform::ClockReading& at,
+                        CII_GROUP_HEADER_REC& header);
+
+// Five digits with leading zeros, the first five of a longer number.
+std::string message_number_digits(std::int64_t n);
+
+// ---- Messages as blocks -------------------------------------------------------------------
+
+// Appends the blocks of one message to `out`: the data-record header (short form up to a
+// stream of 32759 bytes, long form above), the stream and the end byte 0xFE, cut into blocks
+// of `block_size`; with `pad` the last block is filled with blanks to the full size.
+// The stream must be at most LONG_FORM_MAX_STREAM bytes.
+void MESSAGE_BLOCKS_APPEND(std::string& out, int block_size, bool pad, std::int64_t msg_no,
+                           std::string_view stream);
+
+// ---- Writing ------------------------------------------------------------------------------
+
+// Appends records to a CII message file (created when missing) through a buffer. It
+// remembers the file's size when opened so that a stopped conversion can put it back.
+class CiiFileWriter {
+public:
+    CiiFileWriter() = default;
+    ~CiiFileWriter();
+    CiiFileWriter(const CiiFileWriter&) = delete;
+    CiiFileWriter& operator=(const CiiFileWriter&) = delete;
+
+    bool open(const std::filesystem::path& file);
+    bool is_open() const { return file_ != nullptr; }
+
+    // "0" + id + the 249 bytes.
+    bool write_record(char id, const std::array<char, CII_RECORD_BODY>& body);
+    // Bytes already cut into blocks.
+    bool write_bytes(std::string_view bytes);
+
+    // Flushes and closes; false when any write failed.
+    bool close();
+    // Closes and puts the file back as it was when opened: cut to its old size, or removed
+    // when it did not exist.
+    void roll_back();
+    bool failed() const { return failed_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::filesystem::path path_;
+    bool existed_ = false;
+    std::uintmax_t start_size_ = 0;
+    bool failed_ = false;
+};
+
+// ---- Reading ------------------------------------------------------------------------------
+
+// Reads a CII message file sequentially through a buffer of its own.
+class CiiFileReader {
+public:
+    explicit CiiFileReader(const std::filesystem::path& file, std::size_t buffer_size = 1u << 20);
+    ~CiiFileReader();
+    CiiFileReader(const CiiFileReader&) = delete;
+    CiiFileReader& operator=(const CiiFileReader&) = delete;
+
+    bool is_open() const { return file_ != nullptr; }
+    bool read_failed() const { return read_failed_; }
+
+    // The next byte (0-255), or -1 at the end of the file.
+    int get() {
+        if (pos_ < end_) return static_cast<unsigned char>(buffer_[pos_++]);
+        return get_slow();
+    }
+    // Reads up to n bytes into dst; the number read (fewer only at the end of the file).
+    std::size_t read(char* dst, std::size_t n);
+    // Passes over up to n bytes; the number passed over.
+    std::size_t skip(std::size_t n);
+
+private:
+    int get_slow();
+    bool fill();
+
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool read_failed_ = false;
+};
+
+// The data bytes of one message across its blocks: whenever the current block is used up,
+// the lead byte of the next block is passed over. CII_BLOCK_LEFT counts the data bytes not
+// yet read in the current block.
+class BlockReader {
+public:
+    explicit BlockReader(CiiFileReader& file) : file_(file) {}
+
+    // A message starts: `used` bytes of its first block (lead byte, id and header) are read.
+    void start_message(int block_size, int used) {
+        block_size_ = block_size;
+        CII_BLOCK_LEFT = block_size - used;
+    }
+
+    // The next data byte, or -1 when the file ends first.
+    int CII_BYTE_READ() {
+        if (CII_BLOCK_LEFT <= 0) {
+            if (file_.get() < 0) return -1;  // the lead byte of the next block
+            CII_BLOCK_LEFT = block_size_ - 1;
+        }
+        int b = file_.get();
+        if (b >= 0) --CII_BLOCK_LEFT;
+        return b;
+    }
+
+    // Fills buf with the next n data bytes; false when the file ends first.
+    bool CII_BYTES_READ(char* buf, std::size_t n);
+
+    // Passes over the bytes left in the current block; false when the file ends first.
+    bool skip_rest_of_block();
+
+    std::int32_t CII_BLOCK_LEFT = 0;
+
+private:
+    CiiFileReader& file_;
+    int block_size_ = BLOCK_SIZE_M;
+};
+
+}  // namespace conversion

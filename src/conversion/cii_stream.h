@@ -1,0 +1,71 @@
+// The item stream inside a CII message: tags in one-byte mode (0-239) until the switch byte
+// 0xF0, then two-byte tags (three bytes 0xF1-0xF7 .. for numbers from 0x10000); value lengths
+// of one byte or 0xF2 and two bytes; group codes 0xFA/0xFD (start), 0xFB (next occurrence),
+// 0xFC (end); 0xFE ends the message. Writers append to a byte string; the reader takes the
+// stream element by element from the blocks of the message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "conversion/cii_record.h"
+
+namespace conversion {
+
+inline constexpr unsigned char CII_MODE_SWITCH = 0xF0;
+inline constexpr unsigned char CII_LONG_LENGTH = 0xF2;
+inline constexpr unsigned char CII_FILLER = 0xF8;
+inline constexpr unsigned char CII_SKIP = 0xF9;
+inline constexpr unsigned char CII_GROUP_START = 0xFA;
+inline constexpr unsigned char CII_NEXT_OCCURRENCE = 0xFB;
+inline constexpr unsigned char CII_GROUP_END = 0xFC;
+inline constexpr unsigned char CII_NUMBERED_GROUP_START = 0xFD;
+inline constexpr unsigned char CII_END_OF_MESSAGE = 0xFE;
+inline constexpr unsigned char CII_INVALID = 0xFF;
+
+enum class TagMode { OneByte, TwoByte };
+
+// ---- Writing --------------------------------------------------------------------------------
+
+// Appends the tag of an item number: one byte in one-byte mode (0-239); in two-byte mode two
+// bytes for 0-0xEFFF, three for 0x10000-0x7FFFF. False, with nothing appended, for a number
+// the mode cannot carry.
+bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode);
+
+// Appends the start of a repeated group whose row has the マルチ明細番号 `multi_no`:
+//   one-byte mode: 0xFA;
+//   two-byte mode: 0xF0 first when the text's leading number is not 0; then 0xFA and the
+//   code of its first character when it is exactly one digit "0"-"9" or lies from "A" to
+//   "Z" in character-code order, else 0xFD and its value (10-65535) high byte first.
+// False, with nothing appended, when the two-byte mode has no form for it.
+bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode mode);
+
+// ---- Reading --------------------------------------------------------------------------------
+
+// One element read in tag position.
+struct CiiElement {
+    enum class Kind {
+        Item,               // tag holds the item number; the length and value follow
+        GroupStart,         // group_by: how the group is named
+        NextOccurrence,     // 0xFB
+        GroupEnd,           // 0xFC
+        EndOfMessage,       // 0xFE
+        SwitchedMode,       // 0xF0 in one-byte mode: two-byte tags from here on
+        Passed,             // a filler or skip code of two-byte mode, passed over
+        NumberedInOneByte,  // 0xFD in one-byte mode (logged, code 11)
+        Invalid,            // a control byte invalid in the mode (logged, code 13)
+        EndOfInput,         // the file ended inside the element
+    };
+    enum class GroupBy { None, Byte, Number };
+    Kind kind = Kind::EndOfInput;
+    std::int64_t tag = 0;
+    GroupBy group_by = GroupBy::None;
+    int group_value = 0;  // the byte after 0xFA, or the number after 0xFD
+};
+
+// Reads one element; every byte taken counts `remaining` down by one. In two-byte mode
+// 0xF0 and 0xF8 are passed over, 0xF9 with the byte after it.
+CiiElement cii_element_read(BlockReader& in, TagMode& mode, std::int32_t& remaining);
+
+}  // namespace conversion
