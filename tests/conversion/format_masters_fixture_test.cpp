@@ -117,7 +117,7 @@ TEST_P(FormatMasters, ERowsAndLRowsCorrespondAndLocalPositionsAddUp) {
         std::int64_t end = 0;
         EXPECT_EQ(walk(l, 0, 1, 0, end, cls), l.size()) << cls;
     }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked, 5);
 }
 
 TEST_P(FormatMasters, TheWorkedExampleGivesItsGroupLengths) {
