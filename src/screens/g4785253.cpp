@@ -222,23 +222,28 @@ bool G4785253::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::FocusIn:
-        case QEvent::FocusOut: {
-            auto* box = qobject_cast<QLineEdit*>(widget);
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window (a message box) taking or giving back the focus is no field change.
-            if (!box || forms::field_index_of(box) < 0 || reason == Qt::ActiveWindowFocusReason ||
-                reason == Qt::PopupFocusReason) {
-                return false;
-            }
-            if (event->type() == QEvent::FocusIn) {
-                forms::TXT_GOTFOCUS(box);
-            } else {
-                forms::TXT_LOSTFOCUS(box);
+        case QEvent::FocusOut:
+            if (auto* box = qobject_cast<QLineEdit*>(widget); box && forms::field_index_of(box) >= 0) {
+                field_focus_event(box, event);
             }
             return false;
-        }
         default: return false;
     }
+}
+
+// A message box or another window taking the focus for a while is no change of field: the
+// field neither loses nor regains its focus colour and selection.
+void G4785253::field_focus_event(QLineEdit* box, QEvent* event) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::FocusIn) {
+        if (box == focused_field_) return;
+        focused_field_ = box;
+        forms::TXT_GOTFOCUS(box);
+        return;
+    }
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    focused_field_ = nullptr;
+    forms::TXT_LOSTFOCUS(box);
 }
 
 void G4785253::closeEvent(QCloseEvent* event) {

@@ -50,6 +50,9 @@ protected:
 
 private:
     void build_controls();
+    void field_focus_event(QLineEdit* box, QEvent* event);
+
+    QLineEdit* focused_field_ = nullptr;  // the field that had its got-focus last
 };
 
 }  // namespace screens

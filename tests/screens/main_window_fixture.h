@@ -1,0 +1,152 @@
+// A small real site for the main window's tests: a Qt application on the offscreen platform,
+// a fresh database with the category master and a few centers, the [Setting0] style values,
+// a fixed clock and a scripted operator, and the window started as Main would start it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "core/database.h"
+#include "core/forms/input_fields.h"
+#include "core/forms/screen_style.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/operator_port.h"
+#include "screens/g4785253.h"
+#include "screens/main_window_hooks.h"
+#include "support/test_db.h"
+
+namespace screens_test {
+
+// The application of the test run: made before the first test and destroyed after the last,
+// before the program's exit handlers run.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QApplication::setStyle("Fusion");
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "screens_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+inline ::testing::Environment* const qt_environment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+
+// Records the end of the program instead of ending it, so the test goes on.
+class RecordingPort : public platform::ScriptedOperatorPort {
+public:
+    void end_program(int code) override {
+        ended = true;
+        exit_code = code;
+    }
+};
+
+constexpr double kBack = 0xFFFFFF;   // white
+constexpr double kFocus = 0x00FFFF;  // yellow (0x00BBGGRR)
+
+inline void set_style_values() {
+    auto& s = core::SETTING;
+    s = core::SETTING_REC{};
+    s.FormBackColor = "12632256";  // 0xC0C0C0
+    s.TextBackColor = kBack;
+    s.TextFocusColor = kFocus;
+    s.TextForeColor = 0;
+    s.LabelBackColor = 0xE0E0E0;
+    s.LabelForeColor = 0x800000;
+    s.TitleBackColor = 0x808000;
+    s.TitleForeColor = 0xFFFFFF;
+    for (auto* name : {&s.TextFontName, &s.LabelFontName, &s.TitleFontName}) *name = "IPAGothic";
+    for (auto* size : {&s.TextFontSize, &s.LabelFontSize, &s.TitleFontSize}) *size = "10";
+    for (auto* flag : {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru,
+                       &s.TextFontUnderline, &s.LabelFontBold, &s.LabelFontItalic,
+                       &s.LabelFontStrikethru, &s.LabelFontUnderline, &s.TitleFontBold,
+                       &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
+        *flag = "False";
+    }
+}
+
+inline void seed_masters(platform::odbc::Connection& c) {
+    const char* rows[] = {
+        "INSERT INTO \"区分マスタ\" VALUES ('相手先種別', '1', '組立メーカ')",
+        "INSERT INTO \"区分マスタ\" VALUES ('相手先種別', '2', '材料メーカ')",
+        "INSERT INTO \"区分マスタ\" VALUES ('送受信種別', 'R', '受信')",
+        "INSERT INTO \"区分マスタ\" VALUES ('送受信種別', 'S', '送信')",
+        "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES ('C001', "
+        "'東京センター')",
+        "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES ('C002', "
+        "' 大阪センター ')",
+        "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES ('C003', "
+        "NULL)",
+    };
+    for (const char* sql : rows) c.execute(sql);
+}
+
+class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
+protected:
+    void SetUp() override {
+        platform::set_port(&port);
+        platform::set_clock([] { return platform::ClockReading{{2024, 6, 1}, {12, 0, 0}}; });
+        core::set_executable_path((site.path() / "EDI/BIN/edi_history").string());
+        db = std::make_unique<testsupport::TestDatabase>(GetParam());
+        auto c = db->connect();
+        seed_masters(c);
+        arrange(c);
+        core::RDO_CONN = platform::odbc::Connection::open(db->connection_string());
+        set_style_values();
+        window = std::make_unique<screens::G4785253>();
+        forms::CUR_FORM = window.get();
+        ASSERT_TRUE(forms::FORM_STYLE_SET(window.get()));
+        window->HIST_SCREEN_START("OP001");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override {
+        window.reset();
+        forms::CUR_FORM = nullptr;
+        forms::CTRL.clear();
+        screens::main_window_hooks() = {};
+        core::RDO_CONN.close();
+        core::set_executable_path("");
+        platform::set_clock({});
+        platform::set_port(nullptr);
+    }
+
+    // Rows a test wants before the window starts.
+    virtual void arrange(platform::odbc::Connection&) {}
+
+    // Puts the focus into a control as the operator's click would, and lets events run.
+    void focus(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QColor back_of(QLineEdit* w) const { return w->palette().color(QPalette::Base); }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const auto& m : port.messages) t.push_back(m.text);
+        return t;
+    }
+
+    testsupport::TempDir site;
+    RecordingPort port;
+    std::unique_ptr<testsupport::TestDatabase> db;
+    std::unique_ptr<screens::G4785253> window;
+};
+
+inline std::string engine_test_name(const ::testing::TestParamInfo<testsupport::Engine>& info) {
+    return testsupport::engine_name(info.param);
+}
+
+}  // namespace screens_test
