@@ -66,7 +66,10 @@ bool copy_into_place(const std::string& source, const std::string& destination) 
 
     fs::path dst(destination);
     fs::path folder = dst.has_parent_path() ? dst.parent_path() : fs::path(".");
-    std::string tmp = (folder / ("." + dst.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";  // hidden, beside the destination, unique
+    name += dst.filename().string();
+    name += ".XXXXXX";
+    std::string tmp = (folder / name).string();
     Fd out(::mkstemp(tmp.data()));
     if (out.get() < 0) return false;
 

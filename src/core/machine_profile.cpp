@@ -59,9 +59,12 @@ cProfile::cProfile() : os_("Unknown OS") {
 
 platform::Button cProfile::ERROR_REPORT(const ErrorInfo& error, const std::string& title) {
     std::string caption = title.empty() ? "System Error Reported By " + error.source : title;
-    std::string number = (error.number >= 0 ? " " : "") + std::to_string(error.number);
-    return platform::message_box("Error Code " + number + "\n" + error.description,
-                                 platform::Icon::Critical, platform::Buttons::Ok, 0, caption);
+    std::string text = "Error Code ";
+    if (error.number >= 0) text += ' ';  // the blank a non-negative number prints with
+    text += std::to_string(error.number);
+    text += '\n';
+    text += error.description;
+    return platform::message_box(text, platform::Icon::Critical, platform::Buttons::Ok, 0, caption);
 }
 
 }  // namespace core

@@ -1,0 +1,78 @@
+// Start-up on the demo site (scripts/demo --layout-only lays it out): the system
+// initialisation in-process against the connect alone as its baseline, and the whole
+// program started as a child process until its start-up ends, against starting /bin/true.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/database.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/process.h"
+#include "support/test_db.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path demo_dir() {
+    const char* own = std::getenv("EDI_DEMO_DIR");
+    return own ? fs::path(own) : testsupport::source_dir() / "demo";
+}
+fs::path demo_program() { return demo_dir() / "site/EDI/BIN/edi_history"; }
+
+bool demo_ready(benchmark::State& state) {
+    if (fs::exists(demo_program())) return true;
+    state.SkipWithError("no demo site: run scripts/demo --layout-only first");
+    return false;
+}
+
+void connect_only(benchmark::State& state) {
+    if (!demo_ready(state)) return;
+    for (auto _ : state) {
+        auto c = platform::odbc::Connection::open("DSN=EDI_DEMO;UID=;PWD=;", {120, 300});
+        benchmark::DoNotOptimize(c);
+    }
+}
+
+void system_init(benchmark::State& state) {
+    if (!demo_ready(state)) return;
+    core::set_executable_path(demo_program().string());
+    for (auto _ : state) {
+        core::SYSTEM_INIT();
+        benchmark::DoNotOptimize(core::SETTING.EDIINFIL.data());
+    }
+    core::RDO_CONN = {};
+    core::set_executable_path("");
+}
+
+void start_process(benchmark::State& state, bool baseline) {
+    if (!demo_ready(state)) return;
+    std::vector<std::string> args =
+        baseline ? std::vector<std::string>{"/bin/true"}
+                 : std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" OP001 >/dev/null",
+                                            demo_program().string()};
+    for (auto _ : state) {
+        auto out = platform::process::run_and_wait(args, demo_dir().string());
+        if (!out.started || out.exit_status != 0) state.SkipWithError("the program did not start");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The demo's data source, for this process and the programs it starts.
+    setenv("ODBCSYSINI", (demo_dir() / "odbc").c_str(), 1);
+    setenv("ODBCINI", (demo_dir() / "odbc/odbc.ini").c_str(), 1);
+    benchmark::RegisterBenchmark("Startup/ConnectOnly_Baseline", connect_only)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/SystemInit", system_init)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/ProcessTrue_Baseline", start_process, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/ProgramToEndOfStartup", start_process, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
