@@ -42,6 +42,7 @@ void code_check(const char* field, const char* label, const char* category,
     if (!box || !name) return;
     err = 0;
     if (trimmed_text(box).empty()) {
+        name->clear();  // a code field's label is empty after a failed check
         input_error(empty_message, err);
         return;
     }
