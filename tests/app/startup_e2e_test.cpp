@@ -127,6 +127,10 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
 
 TEST_P(StartupEndToEnd, EndsAsTheTableSays) {
     const auto& [engine, row] = GetParam();
+    if (!row.write_ini && !row.no_data_sources && engine != testsupport::Engine::SQLite) {
+        // Opening the default source with an empty user is up to the server's login rules.
+        GTEST_SKIP() << "only a database without logins opens with an empty user";
+    }
     testsupport::TestDatabase db(engine);
     RootFolder root;
     fs::path program;
