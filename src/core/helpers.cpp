@@ -86,6 +86,8 @@ bool copy_into_place(const std::string& source, const std::string& destination) 
         }
     }
     ok = ok && ::fchmod(out.get(), st.st_mode & 07777) == 0;
+    const timespec times[2] = {st.st_atim, st.st_mtim};  // a copy keeps the last-write time
+    ok = ok && ::futimens(out.get(), times) == 0;
     ok = out.close() && ok;
     ok = ok && ::rename(tmp.c_str(), destination.c_str()) == 0;
     if (!ok) ::unlink(tmp.c_str());

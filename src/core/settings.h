@@ -58,7 +58,9 @@ std::string ini_folder();
 std::string ini_file();
 
 // Reads one key of EDI.ini into a buffer of `buffer_size` bytes: the value cut to
-// buffer_size - 1 CP932 bytes, as UTF-8; "" for a missing file, section or key.
+// buffer_size - 1 CP932 bytes, as UTF-8; "" for a missing file, section or key. The result
+// is already the text before the buffer's NUL: applying STR_CUT_NULL to it again gives ""
+// (a text without a NUL). Throws IniError when the program's folder is too shallow.
 std::string INI_READ(const std::string& section, const std::string& key, int buffer_size);
 
 // ---- Additions: the conversions of EDI.ini values and the readers' shared pieces ----

@@ -74,9 +74,12 @@ TEST(FileMove, MovesAndReplacesAnExistingDestination) {
     testsupport::TempDir dir;
     write_file(dir / "src.CII", "new data");
     write_file(dir / "out/dst.CII", "old");
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(30);
+    fs::last_write_time(dir / "src.CII", written);
     EXPECT_EQ(core::FILE_MOVE((dir / "src.CII").string(), (dir / "out/dst.CII").string()), 0);
     EXPECT_FALSE(fs::exists(dir / "src.CII"));
     EXPECT_EQ(read_file(dir / "out/dst.CII"), "new data");
+    EXPECT_EQ(fs::last_write_time(dir / "out/dst.CII"), written) << "the copy keeps the time";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1)
         << "no temporary file left behind";
 }
