@@ -9,7 +9,6 @@
 #include <QPalette>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/forms/input_fields.h"
 #include "core/settings.h"
@@ -23,24 +22,8 @@ std::string trim_blanks(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::optional<double> parse_number(const std::string& text) {
-    std::string t = trim_blanks(text);
-    if (t.empty()) return std::nullopt;
-    if (t.size() > 2 && (t[0] == '&') && (t[1] == 'H' || t[1] == 'h')) {
-        std::string hex = t.substr(2);
-        if (hex.size() > 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-            return std::nullopt;
-        }
-        // "&H" text is a 32-bit value: &H8000000F is the negative number of that bit pattern.
-        auto bits = static_cast<std::uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
-        return static_cast<double>(static_cast<std::int32_t>(bits));
-    }
-    if (t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+// A number text as the window system's conversions read it (decimal or "&H" hexadecimal).
+std::optional<double> parse_number(const std::string& text) { return core::ini_to_double(text); }
 
 // System colour indexes of the window system and the palette role that plays their part.
 std::optional<QPalette::ColorRole> system_color_role(std::uint32_t index) {
