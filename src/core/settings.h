@@ -46,7 +46,7 @@ extern SETTING_REC SETTING;
 extern std::string BASE_DIR;       // folder of EDI.ini, no trailing "/"
 extern std::string COMPUTER_NAME;  // host name up to its first "."
 extern OPERATOR_REC OPERATOR;
-extern std::string LOGIN_STATUS;   // "00" accepted, "01" cancelled
+extern std::string LOGIN_STATUS;  // "00" accepted, "01" cancelled
 
 // The path of the running executable (tests may set it to place a fixture site).
 std::string executable_path();

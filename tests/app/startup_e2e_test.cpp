@@ -110,8 +110,9 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         fs::path out = site.path() / "stdout.txt", err = site.path() / "stderr.txt";
         // The shell only redirects; every path and argument reaches it as a positional value.
         auto outcome = platform::process::run_and_wait(
-            {"/usr/bin/env", "ODBCSYSINI=" + odbc.string(),
-             "ODBCINI=" + (odbc / "odbc.ini").string(), sanitizer_options(), "/bin/sh", "-c",
+            {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",  // the console start-up
+             "ODBCSYSINI=" + odbc.string(), "ODBCINI=" + (odbc / "odbc.ini").string(),
+             sanitizer_options(), "/bin/sh", "-c",
              "out=$1 err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"", "sh", out.string(),
              err.string(), program.string(), arg},
             site.path().string());
