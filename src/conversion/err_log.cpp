@@ -38,6 +38,11 @@ void ErrLog::close() {
     file_.reset();
 }
 
+bool ErrLog::flush() {
+    if (file_ && std::fflush(file_.get()) != 0) failed_ = true;
+    return !failed_;
+}
+
 bool ErrLog::append(int code, std::string_view message) {
     if (!file_) {
         failed_ = true;

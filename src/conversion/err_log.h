@@ -24,6 +24,8 @@ public:
     bool open(const std::filesystem::path& folder);
     // Flushes and closes the file; a failed flush marks the log failed.
     void close();
+    // Writes out what is buffered; false, and the log marked failed, when it cannot.
+    bool flush();
     bool is_open() const { return file_ != nullptr; }
 
     // Appends one line: four_digits(code) + message (UTF-8 text, written as CP932).

@@ -113,6 +113,10 @@ bool ItemTable::finish_load() {
                 fail("level jump at row " + std::to_string(i));
                 break;
             }
+            if (r.長さ < 0 || r.小数部長さ < 0 || r.繰返し数 < 0) {
+                fail("negative length or count at row " + std::to_string(i));
+                break;
+            }
             depth = r.レベル番号;
             if (r.is_group()) {
                 if (i == n || (*this)(i + 1).レベル番号 <= r.レベル番号) {

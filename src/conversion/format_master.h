@@ -100,8 +100,8 @@ private:
 // Rebuilds the table from the rows of an open item-layout result set (positioned on its
 // first row) and leaves the set at its end. True when the layout is sound: every required
 // column (the seven integers and 属性) has a value, the first row is at level 0, no row is
-// more than one level below the innermost open group, every group row has members, and no
-// length overflows. The rows are loaded also when they are not sound.
+// more than one level below the innermost open group, every group row has members, no length
+// or count is negative, and no length overflows. The rows are loaded also when they are not sound.
 bool FORMAT_ITEMS_LOAD(ItemTable& table, platform::odbc::ResultSet& rs);
 
 // The index of the first entry of `table` whose 項目通番 equals key; 0 when none.

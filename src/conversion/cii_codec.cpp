@@ -1,0 +1,52 @@
+// The codec entry: the start line, the conversion of the requested direction and the
+// result code.
+#include "conversion/cii_codec.h"
+
+#include <cstdio>
+
+#include "conversion/cii_decoder.h"
+#include "conversion/cii_encoder.h"
+#include "platform/clock.h"
+
+namespace conversion {
+
+std::string codec_start_message(std::int32_t serialNo, const platform::ClockReading& at) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "--K476585 start--%08d  %04d/%02d/%02d %d:%02d:%02d",
+                  serialNo, at.date.year, at.date.month, at.date.day, at.time.hour,
+                  at.time.minute, at.time.second);
+    return buf;
+}
+
+void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode,
+                    std::int32_t serialNo, const std::string& mode, const std::string& inFile,
+                    const std::string& outFile, std::string& result) {
+    result = "0000";
+    ctx.CONV_ERR_CODE.clear();
+    ctx.log.clear_failure();
+    if (!ctx.log.open(ctx.log_directory())) {
+        result = "9999";  // no conversion runs without its log
+        return;
+    }
+    ctx.ERR_LOG_WRITE(0, codec_start_message(serialNo, platform::now()), 0);
+    try {
+        if (mode == "1") {
+            LOCAL_TO_CII_CONVERT(ctx, partnerCode, serialNo, inFile, outFile, result);
+        } else if (mode == "2") {
+            CII_TO_LOCAL_CONVERT(ctx, partnerCode, serialNo, inFile, outFile, result);
+        }
+    } catch (const std::exception& e) {
+        ctx.ERR_LOG_WRITE(9999, std::string("DBエラー ") + e.what(), 0);
+    }
+    if (!ctx.CONV_ERR_CODE.empty()) result = ctx.CONV_ERR_CODE;
+    ctx.log.close();
+    if (ctx.log.failed()) result = "9999";
+}
+
+void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo,
+                    const std::string& mode, const std::string& inFile,
+                    const std::string& outFile, std::string& result) {
+    CII_CODEC_MAIN(CONVERSION, partnerCode, serialNo, mode, inFile, outFile, result);
+}
+
+}  // namespace conversion

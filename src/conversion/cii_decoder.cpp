@@ -1,0 +1,469 @@
+// The receive direction of the CII codec: the record loop over a CII message file, the
+// group's blank local body, and the decoding of each message into one local line.
+#include "conversion/cii_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "conversion/byte_helpers.h"
+#include "conversion/cii_stream.h"
+#include "conversion/item_values.h"
+#include "conversion/local_record.h"
+#include "platform/cp932.h"
+
+namespace conversion {
+namespace {
+
+// ERR.LOG codes of the receive direction.
+constexpr int kNoFormat = 1, kNoCiiLayout = 3, kNoLocalLayout = 4, kTruncated = 7,
+              kUnknownRecord = 8, kBadLength = 9, kNotInLayout = 10, kNumberedInOneByte = 11,
+              kLengthMismatch = 12, kBadControl = 13, kZeroLength = 15, kNoConversion = 21,
+              kFailure = 9999;
+constexpr int kLogOnly = 1, kStop = 0;
+
+// Deeper group starts than this are counted but have no place in any layout.
+constexpr std::size_t kMaxDepth = 1024;
+constexpr std::int64_t kFarAway = std::int64_t{1} << 40;
+
+class Decoder {
+public:
+    Decoder(ConversionContext& ctx, CiiFileReader& file, const std::filesystem::path& out_file)
+        : ctx_(ctx), file_(file), blocks_(file), out_file_(out_file) {}
+
+    void run();
+
+private:
+    void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
+    void log(int code, std::string_view message = "") {
+        ctx_.ERR_LOG_WRITE(code, message, kLogOnly);
+    }
+    // Reads exactly n bytes of a record; stops with code 7 when the file ends first.
+    bool read_record_bytes(char* buf, std::size_t n);
+    bool skip_record_bytes(std::size_t n);
+
+    void group_header();
+    void group_trailer();
+    void data_record();
+    void decode_message(std::int32_t msg_len, int used);
+    void item(std::int64_t tag, std::int32_t& remaining);
+    void group_start(const CiiElement& e);
+    void next_occurrence();
+    void set_place(std::size_t depth);
+    void put(std::int64_t position, std::string_view text);
+
+    ConversionContext& ctx_;
+    CiiFileReader& file_;
+    BlockReader blocks_;
+    const std::filesystem::path& out_file_;
+    LocalRecordWriter out_;
+
+    bool group_open_ = false;     // a header was read and its trailer not yet
+    bool group_loaded_ = false;   // the open group's layouts are loaded
+    bool skip_messages_ = false;  // storage flag "20"
+    bool skip_padding_ = false;   // storage flag "11"
+    int block_size_ = BLOCK_SIZE_M;
+    std::string key_;
+
+    // The message in work: the tag mode, the group depth d and per depth the search
+    // position P, the occurrence O, the offset of the occurrence in the local body, and
+    // whether the occurrence lies beyond what the local layout holds.
+    TagMode mode_ = TagMode::OneByte;
+    std::size_t d_ = 0;
+    std::size_t excess_depth_ = 0;
+    std::vector<std::int32_t> P_, O_;
+    std::vector<std::int64_t> offset_;
+    std::vector<char> beyond_;
+    std::string value_, text_;
+};
+
+bool Decoder::read_record_bytes(char* buf, std::size_t n) {
+    if (file_.read(buf, n) == n) return true;
+    stop(kTruncated);
+    return false;
+}
+
+bool Decoder::skip_record_bytes(std::size_t n) {
+    if (file_.skip(n) == n) return true;
+    stop(kTruncated);
+    return false;
+}
+
+void Decoder::run() {
+    for (;;) {
+        const int b1 = file_.get();
+        if (b1 < 0) {
+            // A group whose trailer never came is an incomplete file.
+            if (group_open_) stop(kTruncated);
+            break;
+        }
+        const int b2 = file_.get();
+        if (b2 < 0) {
+            stop(kTruncated);
+            break;
+        }
+        if (b1 == '0') {
+            if (b2 == 'C') {
+                group_header();
+            } else if (b2 == 'E') {
+                group_trailer();
+            }
+            // Any other control record id is passed over.
+        } else if (b1 >= '1' && b1 <= '9') {
+            if (b2 == 'D') {
+                data_record();
+            } else {
+                log(kUnknownRecord, "-01");
+            }
+        } else {
+            log(kUnknownRecord, "-02");
+        }
+        if (ctx_.stopped()) break;
+    }
+    out_.close();
+}
+
+// ---- Group header and trailer ---------------------------------------------------------------
+
+void Decoder::group_header() {
+    group_loaded_ = false;
+    group_open_ = true;
+    auto& h = ctx_.GROUP_HEADER;
+    if (!read_record_bytes(h.bytes.data(), h.bytes.size())) return;
+    ctx_.GROUP_BPID = h.bpid();
+    ctx_.GROUP_INFO_CLASS = h.info_class();
+
+    if (!FORMAT_INFO_LOOKUP(ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.FORMAT_INFO)) {
+        return stop(kNoFormat);
+    }
+    bool sound = false;
+    if (!ITEM_LAYOUT_LOAD("E", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.CII_ITEMS, sound) ||
+        !sound) {
+        return stop(kNoCiiLayout);
+    }
+    // A storage mode without a block size cannot be read.
+    block_size_ = block_size_of(h.storage_mode());
+    if (block_size_ == 0) return stop(kNoCiiLayout);
+    if (!ITEM_LAYOUT_LOAD("L", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.LOCAL_ITEMS, sound) ||
+        !sound) {
+        return stop(kNoLocalLayout);
+    }
+    for (std::int32_t i = 1; i <= ctx_.LOCAL_ITEMS.count(); ++i) {
+        const auto& l = ctx_.LOCAL_ITEMS(i);
+        if (!l.is_group() && leading_integer(l.項目位置) < 1) return stop(kNoLocalLayout);
+    }
+    if (!LOCAL_TEMPLATE_BUILD(ctx_)) return stop(kNoLocalLayout);
+    ctx_.links.build(ctx_.CII_ITEMS, ctx_.LOCAL_ITEMS);
+
+    out_.close();
+    const auto name = local_output_name(out_file_, ctx_.GROUP_INFO_CLASS);
+    if (!out_.open(name)) return stop(kFailure, "ローカルファイル作成エラー");
+
+    skip_messages_ = h.storage_flag() == "20";
+    skip_padding_ = h.storage_flag() == "11";
+    key_ = local_key_build(h.info_class_bytes(), h.sender(), h.receiver());
+    group_loaded_ = true;
+}
+
+void Decoder::group_trailer() {
+    char body[CII_RECORD_BODY];
+    if (!read_record_bytes(body, sizeof body)) return;
+    // The message count in it is not compared with anything.
+    out_.close();
+    group_open_ = false;
+    group_loaded_ = false;
+}
+
+// ---- Data records ---------------------------------------------------------------------------
+
+void Decoder::data_record() {
+    if (!group_loaded_) {
+        // No group header (or its trailer came already): no layout to read it by.
+        log(kUnknownRecord);
+        skip_record_bytes(CII_RECORD_BODY);
+        return;
+    }
+    if (skip_messages_) {
+        skip_record_bytes(CII_RECORD_BODY);
+        return;
+    }
+    unsigned char head[7];
+    if (!read_record_bytes(reinterpret_cast<char*>(head), sizeof head)) return;
+    const int n = head[5] * 256 + head[6];
+    if (n == 0x8080) {
+        char more[8];
+        if (!read_record_bytes(more, sizeof more)) return;
+        const auto len = leading_integer(std::string_view(more + 1, 7));
+        decode_message(static_cast<std::int32_t>(len + 1), 17);
+    } else {
+        decode_message(n + 1, 9);
+    }
+}
+
+void Decoder::decode_message(std::int32_t msg_len, int used) {
+    std::int32_t remaining = msg_len - used;
+    blocks_.start_message(block_size_, used);
+    ctx_.LOCAL_LINE.assign(ctx_.LOCAL_LINE_TEMPLATE);
+    mode_ = TagMode::OneByte;
+    d_ = 0;
+    excess_depth_ = 0;
+    P_.assign(1, 0);
+    O_.assign(1, 0);
+    offset_.assign(1, 0);
+    beyond_.assign(1, 0);
+
+    using Kind = CiiElement::Kind;
+    for (;;) {
+        const CiiElement e = cii_element_read(blocks_, mode_, remaining);
+        switch (e.kind) {
+            case Kind::EndOfInput:
+                return stop(kTruncated);
+            case Kind::Item:
+                item(e.tag, remaining);
+                if (ctx_.stopped()) return;
+                break;
+            case Kind::GroupStart:
+                group_start(e);
+                break;
+            case Kind::NextOccurrence:
+                next_occurrence();
+                break;
+            case Kind::GroupEnd:
+                if (excess_depth_ > 0) {
+                    --excess_depth_;
+                } else if (d_ == 0) {
+                    log(kBadControl);  // no group is open
+                } else {
+                    --d_;
+                    // In one-byte mode the next group search starts after the group closed.
+                    if (mode_ == TagMode::OneByte) ++P_[d_];
+                }
+                break;
+            case Kind::EndOfMessage: {
+                if (remaining != 0) log(kLengthMismatch, "長さ違い");
+                if (!out_.write_line(key_, ctx_.LOCAL_LINE)) {
+                    return stop(kFailure, "ローカルファイル書込エラー");
+                }
+                if (skip_padding_ && !blocks_.skip_rest_of_block()) stop(kTruncated);
+                return;
+            }
+            case Kind::NumberedInOneByte:
+                log(kNumberedInOneByte);
+                break;
+            case Kind::Invalid:
+                log(kBadControl);
+                break;
+            case Kind::SwitchedMode:
+            case Kind::Passed:
+                break;
+        }
+    }
+}
+
+// The place of depth `depth`'s current occurrence, from the enclosing one's.
+void Decoder::set_place(std::size_t depth) {
+    const std::int32_t g = P_[depth - 1];
+    const auto& links = ctx_.links;
+    const bool known = g >= 1 && g <= ctx_.CII_ITEMS.count();
+    const std::int64_t stride = known ? links.receive_stride[g] : 0;
+    const std::int32_t repeat = known ? links.receive_repeat[g] : 1;
+    const std::int64_t o = O_[depth];
+    std::int64_t off = offset_[depth - 1] + (o - 1) * stride;
+    offset_[depth] = std::min(off, kFarAway);
+    beyond_[depth] = beyond_[depth - 1] || o > repeat;
+}
+
+void Decoder::group_start(const CiiElement& e) {
+    if (d_ + 1 >= kMaxDepth || excess_depth_ > 0) {
+        ++excess_depth_;
+        return;
+    }
+    const ItemTable& items = ctx_.CII_ITEMS;
+    std::int32_t& p = P_[d_];
+    const auto level = static_cast<std::int32_t>(d_);
+    // The answer is not tested: a group not found still opens a depth.
+    switch (e.group_by) {
+        case CiiElement::GroupBy::None:
+            CII_GROUP_FIND(items, p, level, 0, 0);
+            break;
+        case CiiElement::GroupBy::Byte:
+            if (e.group_value >= '0' && e.group_value <= '9') {
+                CII_GROUP_FIND(items, p, level, 1, e.group_value - '0');
+            } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
+                CII_GROUP_FIND_LETTER(items, p, level, static_cast<char>(e.group_value));
+            } else {
+                CII_GROUP_FIND(items, p, level, 1, e.group_value);
+            }
+            break;
+        case CiiElement::GroupBy::Number:
+            CII_GROUP_FIND(items, p, level, 1, e.group_value);
+            break;
+    }
+    ++d_;
+    if (P_.size() <= d_) {
+        P_.resize(d_ + 1);
+        O_.resize(d_ + 1);
+        offset_.resize(d_ + 1);
+        beyond_.resize(d_ + 1);
+    }
+    P_[d_] = P_[d_ - 1] + 1;
+    O_[d_] = 1;
+    set_place(d_);
+}
+
+void Decoder::next_occurrence() {
+    if (excess_depth_ > 0) return;
+    if (d_ == 0) {
+        log(kBadControl);  // no group is open
+        return;
+    }
+    ++O_[d_];
+    // The search for the group's items starts again after the group row.
+    P_[d_] = P_[d_ - 1] + 1;
+    set_place(d_);
+}
+
+void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
+    const CiiLength len = CII_LENGTH_READ([&] { return blocks_.CII_BYTE_READ(); }, remaining);
+    if (len.status == CiiLength::Status::EndOfInput) return stop(kTruncated);
+    if (len.status == CiiLength::Status::Invalid) log(kBadLength);
+    if (len.value == 0) return stop(kZeroLength);
+    value_.resize(static_cast<std::size_t>(len.value));
+    if (!blocks_.CII_BYTES_READ(value_.data(), value_.size())) return stop(kTruncated);
+    remaining -= len.value;
+
+    if (excess_depth_ > 0) return log(kNotInLayout);
+    const ItemTable& items = ctx_.CII_ITEMS;
+    if (tag > INT32_MAX ||
+        !CII_ITEM_FIND(items, P_[d_], static_cast<std::int32_t>(tag),
+                       static_cast<std::int32_t>(d_))) {
+        return log(kNotInLayout);
+    }
+    const std::int32_t e = P_[d_];
+    const auto& links = ctx_.links;
+    const std::int32_t l = links.receive_local[e];
+    if (l == 0) return;  // no local item to put it in
+    if (beyond_[d_]) return log(kNotInLayout, "-01");  // an occurrence the local layout lacks
+
+    const LocalValue r = cii_to_local_value(items(e), ctx_.LOCAL_ITEMS(l), value_,
+                                            ctx_.GROUP_HEADER.charset_16bit(),
+                                            links.receive_width[e], text_);
+    if (r == LocalValue::NoConversion) return log(kNoConversion);
+    if (r == LocalValue::Cut) log(kNotInLayout, "-02");
+    put(links.receive_position[e] + offset_[d_], text_);
+}
+
+// Puts a text into the line at a 1-based position, never past the line's end.
+void Decoder::put(std::int64_t position, std::string_view text) {
+    std::string& line = ctx_.LOCAL_LINE;
+    if (position < 1 || text.empty()) return;
+    const auto start = static_cast<std::size_t>(std::min<std::int64_t>(position - 1, kFarAway));
+    if (start >= line.size()) return log(kNotInLayout, "-02");
+    std::string_view fit = text;
+    if (fit.size() > line.size() - start) {
+        fit = platform::cp932::cut_bytes(text, line.size() - start);
+        log(kNotInLayout, "-02");
+    }
+    std::memcpy(line.data() + start, fit.data(), fit.size());
+}
+
+}  // namespace
+
+// ---- The blank local body -------------------------------------------------------------------
+
+bool LOCAL_TEMPLATE_BUILD(ConversionContext& ctx) {
+    const ItemTable& local = ctx.LOCAL_ITEMS;
+    std::int64_t body = 0;
+    // The end of every level-0 field, a level-0 group with all its occurrences.
+    for (std::int32_t i = 1; i <= local.count(); ++i) {
+        const auto& l = local(i);
+        if (l.レベル番号 != 0) continue;
+        const std::int64_t pos = leading_integer(l.項目位置);
+        body = std::max(body, pos + l.長さ - 1);
+        if (l.is_group()) body = std::max(body, pos + std::int64_t{l.繰返し数} * l.長さ - 1);
+        if (body > LOCAL_BODY_MAX) return false;
+    }
+
+    // The blank values: level-0 items once, members in each occurrence of their own group.
+    struct Put {
+        std::int64_t position, stride, count;
+        std::string value;
+    };
+    std::vector<Put> puts;
+    std::vector<std::int64_t> rep(1, 1), stride(1, 0);
+    for (std::int32_t i = 1; i <= local.count(); ++i) {
+        const auto& l = local(i);
+        const auto level = static_cast<std::size_t>(l.レベル番号);
+        if (l.is_group()) {
+            if (rep.size() < level + 2) {
+                rep.resize(level + 2, 1);
+                stride.resize(level + 2, 0);
+            }
+            rep[level + 1] = l.repeat();
+            stride[level + 1] = l.長さ;
+            continue;
+        }
+        std::string v = local_blank_value(l);
+        const std::int64_t pos = leading_integer(l.項目位置);
+        if (v.empty() || pos < 1) continue;
+        Put p{pos, 0, 1, std::move(v)};
+        if (level > 0 && level < rep.size()) {
+            p.stride = stride[level];
+            p.count = rep[level];
+        }
+        // The last place the value reaches widens the body when it lies beyond it.
+        const std::int64_t end = p.position + p.stride * (p.count - 1) +
+                                 static_cast<std::int64_t>(p.value.size()) - 1;
+        body = std::max(body, end);
+        if (body > LOCAL_BODY_MAX) return false;
+        puts.push_back(std::move(p));
+    }
+
+    std::string& t = ctx.LOCAL_LINE_TEMPLATE;
+    t.assign(static_cast<std::size_t>(body), ' ');
+    for (const auto& p : puts) {
+        for (std::int64_t k = 0; k < p.count; ++k) {
+            const auto at = static_cast<std::size_t>(p.position - 1 + p.stride * k);
+            std::memcpy(t.data() + at, p.value.data(), p.value.size());
+        }
+    }
+    ctx.LOCAL_BODY_LEN = static_cast<std::int32_t>(body);
+    ctx.LOCAL_LINE = t;
+    return true;
+}
+
+// ---- File names -----------------------------------------------------------------------------
+
+std::filesystem::path local_output_name(const std::filesystem::path& outFile,
+                                        std::string_view info_class) {
+    std::string cls(info_class);
+    for (char& c : cls) {
+        if (c == '/' || c == '\0') c = '_';
+    }
+    std::string name = outFile.filename().string();
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        name += cls;
+    } else {
+        name.insert(dot, cls);
+    }
+    return outFile.parent_path() / name;
+}
+
+// ---- Entry ----------------------------------------------------------------------------------
+
+void CII_TO_LOCAL_CONVERT(ConversionContext& ctx, const std::string& /*partnerCode*/,
+                          std::int32_t /*serialNo*/, const std::filesystem::path& inFile,
+                          const std::filesystem::path& outFile, std::string& /*result*/) {
+    CiiFileReader file(inFile);
+    if (!file.is_open()) {
+        ctx.ERR_LOG_WRITE(kFailure, "CIIファイルオープンエラー", kStop);
+        return;
+    }
+    Decoder decoder(ctx, file, outFile);
+    decoder.run();
+    if (!ctx.stopped() && file.read_failed()) {
+        ctx.ERR_LOG_WRITE(kFailure, "CIIファイル読込エラー", kStop);
+    }
+}
+
+}  // namespace conversion

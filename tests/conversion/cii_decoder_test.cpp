@@ -1,0 +1,234 @@
+// Receiving: CII message files decoded into local record files against the fixture masters,
+// through the real ODBC path; the record loop, the blank body, item placement and the
+// malformed inputs that matter.
+#include "conversion/cii_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "codec_fixture.h"
+#include "conversion/cii_record.h"
+#include "conversion/cii_stream.h"
+
+namespace conversion {
+namespace {
+
+using testing_support::bytes;
+using testing_support::fixture_key;
+using testing_support::sj;
+
+// A group header of the fixture format LOADEX01 (class 1001): sender OWNCOMPANY01 and
+// receiver PARTNER00001 at their places, storage mode and flag as given.
+std::string header(const std::string& info_class = "1001", const std::string& bpid = "LOADEX01",
+                   char mode = 'M', const std::string& flag = "11", char charset = 'M') {
+    CII_GROUP_HEADER_REC h;
+    h.bytes.fill(' ');
+    auto put = [&](std::size_t at, const std::string& s) { std::copy(s.begin(), s.end(), h.bytes.begin() + at); };
+    put(25, "OWNCOMPANY01");
+    put(61, "PARTNER00001");
+    put(73, bpid);
+    put(93, info_class);
+    put(103, flag);
+    h.bytes[146] = mode;
+    h.bytes[148] = charset;
+    return "0C" + std::string(h.bytes.data(), h.bytes.size());
+}
+
+std::string trailer(int count) {
+    CII_GROUP_TRAILER_REC t;
+    t.set_message_count(count);
+    return "0E" + std::string(t.bytes.data(), t.bytes.size());
+}
+
+std::string message(const std::string& stream, int block = 251, int no = 1) {
+    std::string out;
+    MESSAGE_BLOCKS_APPEND(out, block, block == 251, no, stream);
+    return out;
+}
+
+// An item in one-byte mode: tag, length, value.
+std::string item(int tag, const std::string& value) {
+    return std::string(1, static_cast<char>(tag)) + static_cast<char>(value.size()) + value;
+}
+
+// The blank body of LOADEX01 (105 bytes): zeros at the numeric places of the first
+// occurrences, full-width blanks for 品名.
+std::string loadex_blank() {
+    std::string b(105, ' ');
+    for (int k = 0; k < 3; ++k) b.replace(10 + 29 * k, 6, "000.00");
+    for (int k = 0; k < 2; ++k) b.replace(20 + 10 * k, 6, sj("　　　"));
+    return b;
+}
+
+using Decode = testing_support::CodecSite;
+
+TEST_P(Decode, BuildsTheBlankBodyOfTheGroup) {
+    ASSERT_EQ(decode(header() + message("") + trailer(1)), "0000");
+    EXPECT_EQ(file("out1001.LOC"), fixture_key("1001", "PARTNER00001") + loadex_blank() + "\r\n");
+    EXPECT_EQ(ctx_.LOCAL_BODY_LEN, 105);
+    EXPECT_EQ(ctx_.GROUP_BPID, "LOADEX01");
+    EXPECT_EQ(ctx_.GROUP_INFO_CLASS, "1001");
+    EXPECT_EQ(ctx_.FORMAT_INFO.格納モード, "M");
+    EXPECT_TRUE(log_lines().empty());
+}
+
+TEST_P(Decode, PutsItemsOfNestedOccurrencesAtTheirStrides) {
+    // 伝票番号, then group A: occurrence 1 with 単価 and group B (two occurrences),
+    // occurrence 2 with 区分 only; 備考 at the end.
+    std::string s = item(1, "DENPYO1") + bytes({0xFA}) + item(3, "12345") + bytes({0xFA}) +
+                    item(5, "AB") + item(6, sj("品")) + bytes({0xFB}) + item(5, "CD") +
+                    bytes({0xFC}) + bytes({0xFB}) + item(7, "K2") + bytes({0xFC}) +
+                    item(8, "END");
+    ASSERT_EQ(decode(header() + message(s) + trailer(1)), "0000");
+    std::string body = loadex_blank();
+    body.replace(0, 10, "DENPYO1   ");
+    body.replace(10, 6, "123.45");
+    body.replace(16, 4, "AB  ");
+    body.replace(20, 6, sj("品　　"));
+    body.replace(26, 4, "CD  ");
+    body.replace(36 + 29, 3, "K2 ");
+    body.replace(97, 8, "END     ");
+    EXPECT_EQ(file("out1001.LOC"), fixture_key("1001", "PARTNER00001") + body + "\r\n");
+    EXPECT_TRUE(log_lines().empty());
+}
+
+TEST_P(Decode, LogsWhatItCannotPlaceAndGoesOn) {
+    // An unknown tag (10), a stray 0xFB (13), 0xFD in one-byte mode (11), an occurrence
+    // beyond the local layout's three (10 -01), a value longer than its field (10 -02).
+    std::string s = item(1, "ABCDEFGHIJKLMN") + item(99, "X") + bytes({0xFB, 0xFD}) +
+                    bytes({0xFA}) + bytes({0xFB, 0xFB}) + bytes({0xFB}) + item(7, "LATE") +
+                    bytes({0xFC});
+    ASSERT_EQ(decode(header() + message(s) + trailer(1)), "0000");
+    EXPECT_EQ(log_lines(),
+              (std::vector<std::string>{"0010-02", "0010", "0013", "0011", "0010-01"}));
+    const auto lines = CodecSite::lines_of(file("out1001.LOC"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 39u + 105u);
+    EXPECT_EQ(lines[0].substr(39, 10), "ABCDEFGHIJ");
+}
+
+TEST_P(Decode, RecordLoopAndItsLogLines) {
+    // Padding of a record the reader does not skip (flag "10" in mode M): code 8 -02 per pair;
+    // a digit not followed by "D": code 8 -01; a data record before any header: code 8.
+    std::string cii = message("") + header("1001", "LOADEX01", 'M', "10") +
+                      message(item(1, "A")) + "5X" + trailer(1);
+    ASSERT_EQ(decode(cii), "0000");
+    auto log = log_lines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "0008");
+    EXPECT_EQ(log[1], "0008-02");
+    EXPECT_EQ(log.back(), "0008-01");
+    // The blanks after the 13 bytes of the message, two at a time.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "0008-02"), (251 - 13) / 2);
+}
+
+TEST_P(Decode, TwoGroupsOfOneClassShareTheirFileAndAppend) {
+    std::string group = header() + message(item(1, "A")) + trailer(1);
+    testsupport::write_file(dir_ / "out1001.LOC", "OLD\r\n");
+    ASSERT_EQ(decode(group + group), "0000");
+    auto lines = CodecSite::lines_of(file("out1001.LOC"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "OLD");
+}
+
+TEST_P(Decode, StorageFlag20ReadsOverItsMessages) {
+    std::string cii = header("1001", "LOADEX01", 'M', "20") + message(item(1, "A")) + trailer(1);
+    ASSERT_EQ(decode(cii), "0000");
+    EXPECT_TRUE(exists("out1001.LOC"));
+    EXPECT_EQ(file("out1001.LOC"), "");
+}
+
+TEST_P(Decode, LongMessagesInModeSAcrossBlocks) {
+    // BIGSTOR1 (class 3001, mode "S", two-byte text in UTF-16): a 300-byte value (length
+    // F2 01 2C) and 140 detail occurrences make a long-form message over two 32001-byte blocks.
+    std::string hiragana;
+    for (int i = 0; i < 100; ++i) hiragana += bytes({0x42, 0x30});  // あ, low byte first
+    std::string s = item(1, "NAME") + bytes({0x03, 0xF2, 0x01, 0x2C}) + std::string(300, 'r') +
+                    bytes({0xFA});
+    for (int k = 0; k < 140; ++k) {
+        if (k) s += bytes({0xFB});
+        s += item(5, std::string(30, static_cast<char>('a' + k % 26))) + item(6, hiragana);
+    }
+    s += bytes({0xFC}) + item(9, "TOTAL");
+    ASSERT_GT(s.size(), 32759u);
+    std::string cii = header("3001", "BIGSTOR1", 'S', "10", 'U') + message(s, 32001) + trailer(1);
+    ASSERT_EQ(cii[2 + 249 + 7], static_cast<char>(0x80));  // the long form
+    ASSERT_EQ(decode(cii), "0000");
+    auto lines = CodecSite::lines_of(file("out3001.LOC"));
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string body = lines[0].substr(39);
+    EXPECT_EQ(body.substr(60, 300), std::string(300, 'r'));
+    std::string a100;
+    for (int i = 0; i < 100; ++i) a100 += sj("あ");
+    // Occurrence k of 明細記号 (30 bytes at 361) and 明細品名 (200 at 391), stride 250.
+    for (int k : {0, 1, 130, 139}) {
+        EXPECT_EQ(body.substr(360 + 250 * k, 30), std::string(30, static_cast<char>('a' + k % 26)))
+            << k;
+        EXPECT_EQ(body.substr(390 + 250 * k, 200), a100) << k;
+    }
+    EXPECT_EQ(body.substr(35360, 10), "TOTAL     ");
+    EXPECT_TRUE(log_lines().empty());
+}
+
+struct StopCase {
+    const char* name;
+    std::string cii;
+    std::string result;
+};
+
+TEST_P(Decode, StopsWithTheCodeOfTheFault) {
+    const std::string h = header();
+    const std::string m = message(item(1, "A") + bytes({0xFA}) + item(3, "1") + bytes({0xFC}));
+    const std::vector<StopCase> cases = {
+        {"NoFormat", header("1001", "NOSUCH") + m + trailer(1), "0001"},
+        {"NoCiiRows", header("9003", "NOELAYOT") + m + trailer(1), "0003"},
+        {"NoLocalRows", header("9004", "NOLLAYOT") + m + trailer(1), "0004"},
+        {"UnknownStorageMode", header("1001", "LOADEX01", 'Q') + m + trailer(1), "0003"},
+        {"ZeroLength", h + message(bytes({0x01, 0x00})) + trailer(1), "0015"},
+        {"BadLengthByte", h + message(bytes({0x01, 0xF5})) + trailer(1), "0015"},
+        {"CutInHeader", h.substr(0, 100), "0007"},
+        {"CutInRecordId", h + m + trailer(1) + "0", "0007"},
+        {"CutInMessageHeader", h + m.substr(0, 5), "0007"},
+        {"CutInLongFormHeader", h + "9D00001" + bytes({0x80, 0x80, 0xF7}) + "00", "0007"},
+        {"CutMidValue", h + m.substr(0, 11), "0007"},
+        {"CutMidLength", h + "9D00001" + bytes({0x00, 0x20, 0x01, 0xF2, 0x01}), "0007"},
+        {"CutBeforeEndByte", h + m.substr(0, m.find(static_cast<char>(0xFE))), "0007"},
+        {"CutInPadding", h + m.substr(0, 200), "0007"},
+        {"CutBeforeTrailer", h + m, "0007"},
+        {"CutInTrailer", h + m + trailer(1).substr(0, 50), "0007"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir_ / "ERR.LOG");
+        EXPECT_EQ(decode(c.cii), c.result) << c.name;
+        auto log = log_lines();
+        EXPECT_FALSE(log.empty()) << c.name;
+        if (!log.empty()) {
+            EXPECT_EQ(log.back().substr(0, 4), c.result) << c.name;
+        }
+    }
+}
+
+TEST_P(Decode, NeitherCrashesNorHangsOnGarbage) {
+    std::string junk;
+    for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>((i * 7919) % 256));
+    const std::string h = header();
+    for (std::size_t cut = 0; cut < 600; cut += 37) {
+        decode(h + "9D00001" + bytes({0x80, 0x80}) + junk.substr(cut) + trailer(1));
+        decode(h + junk.substr(cut));
+    }
+    decode(h + std::string(1000, static_cast<char>(0xFF)));
+    SUCCEED();
+}
+
+TEST(LocalOutputName, TheClassGoesBeforeTheExtensionOfTheFileName) {
+    EXPECT_EQ(local_output_name("/rcv/00000001_RCV_CENTER______.LOC", "1001"),
+              "/rcv/00000001_RCV_CENTER______1001.LOC");
+    EXPECT_EQ(local_output_name("/a.b/c/name.LOC", "1001"), "/a.b/c/name1001.LOC");
+    EXPECT_EQ(local_output_name("/a.b/c/name", "1001"), "/a.b/c/name1001");
+    EXPECT_EQ(local_output_name("/x/n.LOC", "a/b"), "/x/na_b.LOC");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Decode, ::testing::ValuesIn(testsupport::engines()),
+                         [](const auto& info) { return testsupport::engine_name(info.param); });
+
+}  // namespace
+}  // namespace conversion
