@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/cp932.h"
 #include "support/test_db.h"
 
@@ -129,6 +132,33 @@ TEST_F(ProfileTest, OddBytesReadAsQuestionMarksAndNeverCrash) {
     EXPECT_EQ(read_string(path, "S", "A", 2), "x") << "the cut drops the incomplete character";
     EXPECT_NO_THROW(read_section(path, "S", 256));
     EXPECT_NO_THROW(read_string(path, "T?", "D", 256));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ProfileRandomBytes, NeverCrashAndStayWithinTheBuffer) {
+    testsupport::TempDir dir;
+    std::string path = (dir / "EDI.ini").string();
+    std::mt19937 rng(1903);
+    const std::string alphabet = "[]=;\" \t\r\nSKsk\x81\x82\x9F\xE0\xFC\xA0\x40\x7F\0"s;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        std::size_t n = rng() % 200;
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(alphabet[rng() % alphabet.size()]);
+        testsupport::write_file(path, bytes);
+        for (int size : {0, 1, 2, 3, 8, 64}) {
+            std::string value = read_string(path, "S", "K", size);
+            EXPECT_LE(platform::cp932::from_utf8(value).size(),
+                      static_cast<std::size_t>(std::max(size - 1, 0)));
+            std::string section = read_section(path, "s", size);
+            EXPECT_LE(platform::cp932::from_utf8(section).size(),
+                      static_cast<std::size_t>(std::max(size - 1, 0)));
+        }
+    }
 }
 
 }  // namespace
