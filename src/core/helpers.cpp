@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <system_error>
@@ -173,6 +174,21 @@ std::int16_t FILE_MOVE(const std::string& source, const std::string& destination
     if (!copy_into_place(source, destination)) return 9;
     if (::unlink(source.c_str()) != 0) return 9;
     return 0;
+}
+
+bool FILE_RENAME_NO_REPLACE(const std::string& source, const std::string& destination) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails on an existing name.
+    if (::link(source.c_str(), destination.c_str()) != 0) return false;
+    if (::unlink(source.c_str()) != 0) {
+        ::unlink(destination.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::int32_t SJIS_LENB(const std::string& text) {

@@ -36,6 +36,11 @@ std::int16_t FILE_DELETE(const std::string& path);
 // so a failed copy never leaves a half-written destination.
 std::int16_t FILE_MOVE(const std::string& source, const std::string& destination);
 
+// Renames a file as Windows does: fails (false) when the destination already exists, so a
+// rename never replaces another file; also false when the source is missing or the rename
+// fails. For the work-file renumbering of the jobs.
+bool FILE_RENAME_NO_REPLACE(const std::string& source, const std::string& destination);
+
 // Shift_JIS byte length when the text survives the conversion both ways, else two bytes
 // per character.
 std::int32_t SJIS_LENB(const std::string& text);

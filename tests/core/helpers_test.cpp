@@ -124,6 +124,20 @@ TEST(FileMove, AFailedCopyLeavesTheDestinationAndTheSourceAsTheyWere) {
     EXPECT_TRUE(fs::exists("/proc/self/mem"));
 }
 
+TEST(FileRenameNoReplace, NeverReplacesAnExistingFile) {
+    testsupport::TempDir dir;
+    write_file(dir / "00000007_RCV_C001________.CII", "run 7");
+    write_file(dir / "00000009_RCV_C001________.CII", "run 9");
+    EXPECT_FALSE(core::FILE_RENAME_NO_REPLACE((dir / "00000007_RCV_C001________.CII").string(),
+                                              (dir / "00000009_RCV_C001________.CII").string()));
+    EXPECT_EQ(read_file(dir / "00000009_RCV_C001________.CII"), "run 9");
+    EXPECT_TRUE(core::FILE_RENAME_NO_REPLACE((dir / "00000007_RCV_C001________.CII").string(),
+                                             (dir / "00000010_RCV_C001________.CII").string()));
+    EXPECT_EQ(read_file(dir / "00000010_RCV_C001________.CII"), "run 7");
+    EXPECT_FALSE(fs::exists(dir / "00000007_RCV_C001________.CII"));
+    EXPECT_FALSE(core::FILE_RENAME_NO_REPLACE((dir / "none").string(), (dir / "x").string()));
+}
+
 TEST(SjisLengths, CountShiftJisBytes) {
     EXPECT_EQ(core::SJIS_LENB("ABC漢字"), 7);
     EXPECT_EQ(core::SJIS_LENB("ab😀"), 6) << "a character outside Shift_JIS: two bytes each";
