@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "core/settings.h"
-#include "core/startup.h"
 #include "platform/cp932.h"
 
 namespace screens {
@@ -48,7 +47,7 @@ std::string INI_READ_COLOR() {
 
 std::string JOHOKUBUN_TABLE_LOAD() {
     try {
-        const std::string path = core::STR_CUT_NULL(core::INI_READ("PATH", "JOHOKUBUN", 64));
+        const std::string path = core::INI_READ("PATH", "JOHOKUBUN", 64);
         std::error_code ec;
         if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return "9999";
         std::ifstream in(path, std::ios::binary);

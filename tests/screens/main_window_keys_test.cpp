@@ -2,6 +2,7 @@
 // the advance of a field typed full, the key filter on typing and pasting, focus colours and
 // the exit confirmation.
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "core/forms/input_fields.h"
@@ -252,5 +253,45 @@ TEST_P(MainWindowKeys, AClickSelectsTheWholeRow) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowKeys, ::testing::ValuesIn(testsupport::engines()),
                          screens_test::engine_test_name);
+
+}  // namespace
+
+namespace {
+
+class MainWindowWithoutCodes : public MainWindowFixture {
+protected:
+    void arrange(platform::odbc::Connection& c) override {
+        c.execute("DELETE FROM \"区分マスタ\" WHERE \"区分コード\" IN ('1', 'R')");
+    }
+};
+
+TEST_P(MainWindowWithoutCodes, EachMissingDefaultCodeIsReportedOnceAndItsNameStaysEmpty) {
+    EXPECT_EQ(texts(), (std::vector<std::string>{"該当データがありませんでした",
+                                                 "該当データがありませんでした"}));
+    EXPECT_EQ(window->lbl_ATNM->text(), "");
+    EXPECT_EQ(window->lbl_SJNM->text(), "");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(port.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainWindowWithoutCodes,
+                         ::testing::ValuesIn(testsupport::engines()),
+                         screens_test::engine_test_name);
+
+TEST_P(MainWindowKeys, InputMethodTextPassesTheSameFilter) {
+    focus(window->ATSHU);
+    window->ATSHU->clear();
+    QInputMethodEvent digits(QString(), {});
+    digits.setCommitString(QString::fromUtf8("１2"));
+    QApplication::sendEvent(window->ATSHU, &digits);
+    EXPECT_EQ(window->ATSHU->text(), "2");
+
+    focus(window->CNTCD);
+    window->CNTCD->clear();
+    QInputMethodEvent text(QString(), {});
+    text.setCommitString(QString::fromUtf8("ａb'c"));
+    QApplication::sendEvent(window->CNTCD, &text);
+    EXPECT_EQ(window->CNTCD->text(), "ａBC");
+}
 
 }  // namespace
