@@ -8,9 +8,10 @@
 
 namespace {
 
-void open_and_end_steps(benchmark::State& state, testsupport::Engine engine) {
+// `options` are appended to the connection string (the SQLite journal settings).
+void open_and_end_steps(benchmark::State& state, testsupport::Engine engine, std::string options) {
     testsupport::TestDatabase db(engine);
-    core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
+    core::RDO_CONN = platform::odbc::Connection::open(db.connection_string() + options);
     core::HIST_START_REC run{"R", "1", "01", "C001", 0, ""};
     core::HIST_INSERT_PARENT(run);
     for (auto _ : state) {
@@ -29,10 +30,23 @@ void open_and_end_steps(benchmark::State& state, testsupport::Engine engine) {
 }
 
 void register_all() {
+    struct Variant {
+        testsupport::Engine engine;
+        std::string name, options;
+    };
+    std::vector<Variant> variants;
     for (auto engine : testsupport::engines()) {
-        benchmark::RegisterBenchmark(("HistoryWriter/OpenAndEndStep/" + testsupport::engine_name(engine)).c_str(),
-                                     open_and_end_steps, engine)
+        variants.push_back({engine, testsupport::engine_name(engine), ""});
+        if (engine == testsupport::Engine::SQLite) {
+            // The demo's data source: write-ahead log, synchronised at checkpoints.
+            variants.push_back({engine, "SQLite-WAL", "JournalMode=WAL;SyncPragma=NORMAL;"});
+        }
+    }
+    for (const auto& v : variants) {
+        benchmark::RegisterBenchmark(("HistoryWriter/OpenAndEndStep/" + v.name).c_str(),
+                                     open_and_end_steps, v.engine, v.options)
             ->Iterations(10000)
+            ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -129,23 +129,16 @@ void HIST_UPDATE_END(HIST_END_REC& rec) {
         return;
     }
     try {
-        SQL_TEXT.set(
-            "SELECT * FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = ? AND \"枝番\" = ?",
-            {std::int64_t{rec.通番}, std::int64_t{rec.枝番}});
-        {
-            ResultSet rs = RS_OPEN_UPDATE();
-            if (rs.eof()) {
-                rec.RESULT = "9999";
-                return;
-            }
-        }
-        rec.相手先企業コード = blank_if_empty(rec.相手先企業コード);
-        rec.BPID = blank_if_empty(rec.BPID);
-        rec.取引情報区分 = blank_if_empty(rec.取引情報区分);
-        rec.格納モード = blank_if_empty(rec.格納モード);
-        rec.ファイル名 = blank_if_empty(rec.ファイル名);
-        rec.終了コード = zeros_if_empty(rec.終了コード);
-        rec.詳細コード = zeros_if_empty(rec.詳細コード);
+        // The placeholders go into the caller's record only when the row exists and was
+        // written, so that the record then holds what the row holds.
+        HIST_END_REC filled = rec;
+        filled.相手先企業コード = blank_if_empty(rec.相手先企業コード);
+        filled.BPID = blank_if_empty(rec.BPID);
+        filled.取引情報区分 = blank_if_empty(rec.取引情報区分);
+        filled.格納モード = blank_if_empty(rec.格納モード);
+        filled.ファイル名 = blank_if_empty(rec.ファイル名);
+        filled.終了コード = zeros_if_empty(rec.終了コード);
+        filled.詳細コード = zeros_if_empty(rec.詳細コード);
         auto clock = platform::now();
         SQL_TEXT.set(
             "UPDATE \"FL1102処理履歴ファイル\" SET \"処理終了日付\" = ?, \"処理終了時刻\" = ?, "
@@ -153,12 +146,16 @@ void HIST_UPDATE_END(HIST_END_REC& rec) {
             "\"入力レコード数\" = ?, \"入力ファイルサイズ\" = ?, \"出力レコード数\" = ?, "
             "\"出力ファイルサイズ\" = ?, \"格納モード\" = ?, \"終了コード\" = ?, \"詳細コード\" = ?, "
             "\"ファイル名\" = ? WHERE \"通番\" = ? AND \"枝番\" = ?",
-            {clock.date, clock.time, rec.相手先企業コード, rec.BPID, rec.取引情報区分,
+            {clock.date, clock.time, filled.相手先企業コード, filled.BPID, filled.取引情報区分,
              std::int64_t{rec.最終シーケンス番号}, std::int64_t{rec.入力レコード数},
              std::int64_t{rec.入力ファイルサイズ}, std::int64_t{rec.出力レコード数},
-             std::int64_t{rec.出力ファイルサイズ}, rec.格納モード, rec.終了コード, rec.詳細コード,
-             rec.ファイル名, std::int64_t{rec.通番}, std::int64_t{rec.枝番}});
-        DB_EXECUTE();
+             std::int64_t{rec.出力ファイルサイズ}, filled.格納モード, filled.終了コード,
+             filled.詳細コード, filled.ファイル名, std::int64_t{rec.通番}, std::int64_t{rec.枝番}});
+        if (DB_EXECUTE() == 0) {  // no such row: nothing written
+            rec.RESULT = "9999";
+            return;
+        }
+        rec = std::move(filled);
         rec.RESULT = "0000";
     } catch (const std::exception&) {
         rec.RESULT = "9999";

@@ -118,7 +118,10 @@ std::string scrub(std::string text, const std::string& secret) {
         }
         if (!message.empty()) message += "; ";
         std::size_t n = std::min<std::size_t>(len, sizeof(text) / sizeof(text[0]) - 1);
-        message += "[" + narrow(st, 5) + "] " + narrow(text, n);
+        message += '[';
+        message += narrow(st, 5);
+        message += "] ";
+        message += narrow(text, n);
     }
     if (message.empty()) message = "no diagnostics";
     // The SQLite driver reports every engine error as HY000 with the engine's own code;
