@@ -259,11 +259,22 @@ void append_sjis_as_jis(std::string& out, unsigned s1, unsigned s2) {
 
 }  // namespace
 
+namespace {
+
+// True when the last byte of s is a lead byte without its second byte. Only the run of
+// lead-range bytes at the end needs a look: the byte before it ends a character, and the
+// run pairs up from there (every lead-range byte is also a trail byte).
+bool ends_inside_character(std::string_view s) {
+    std::size_t run = 0;
+    while (run < s.size() && is_lead_byte(byte_at(s, s.size() - 1 - run))) ++run;
+    return run % 2 == 1;
+}
+
+}  // namespace
+
 std::string CHARSET_CONVERT_8BIT(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) i += is_lead_byte(byte_at(bytes, i)) ? 2 : 1;
     std::string out(bytes);
-    if (i > bytes.size()) out.back() = QUESTION;  // a lead byte without its second byte
+    if (ends_inside_character(bytes)) out.back() = QUESTION;
     return out;
 }
 
@@ -331,9 +342,14 @@ std::string CHARSET_CONVERT_16BIT(std::string_view bytes, std::string_view code)
 
 std::string to_full_width(std::string_view sjis) {
     const FullWidthTables& t = full_width_tables();
+    // Two-byte text is mostly double-byte already: copy that part as it is.
+    std::size_t i = 0;
+    while (i + 1 < sjis.size() && is_lead_byte(byte_at(sjis, i))) i += 2;
+    if (i == sjis.size()) return std::string(sjis);
     std::string out;
     out.reserve(sjis.size() * 2);
-    for (std::size_t i = 0; i < sjis.size();) {
+    out.append(sjis.substr(0, i));
+    while (i < sjis.size()) {
         unsigned char b = byte_at(sjis, i);
         if (is_lead_byte(b)) {
             std::size_t n = i + 1 < sjis.size() ? 2 : 1;

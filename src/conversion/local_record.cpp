@@ -126,13 +126,10 @@ bool LocalRecordReader::next_line(std::string_view& line) {
         }
         const char* from = buffer_.data() + begin_ + scanned;
         std::size_t avail = end_ - begin_ - scanned;
-        const char* stop = nullptr;
-        for (const char* p = from; p < from + avail; ++p) {
-            if (*p == '\n' || *p == '\r') {
-                stop = p;
-                break;
-            }
-        }
+        const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
+        const char* stop = static_cast<const char*>(
+            std::memchr(from, '\r', lf ? static_cast<std::size_t>(lf - from) : avail));
+        if (!stop) stop = lf;
         if (stop) {
             std::size_t len = static_cast<std::size_t>(stop - (buffer_.data() + begin_));
             if (len > max_line_) {

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EightBitCase{"LeadByteTakesAnyNextByte", bytes({0x81, 0x20, 0x41}),
                                    bytes({0x81, 0x20, 0x41})},
                       EightBitCase{"LoneLastLeadIsQuestion", bytes({0x41, 0x82}), "A?"},
+                      EightBitCase{"LeadAfterAPairWithLeadRangeTrail", bytes({0x88, 0x9F, 0x88}),
+                                   bytes({0x88, 0x9F, 0x3F})},
+                      EightBitCase{"LeadRangeTrailCompletesThePair", bytes({0x41, 0x88, 0x88}),
+                                   bytes({0x41, 0x88, 0x88})},
+                      EightBitCase{"OnlyALeadByte", bytes({0xE0}), "?"},
                       EightBitCase{"Empty", "", ""}),
     [](const auto& info) { return info.param.name; });
 
@@ -184,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WideCase{"SemiVoicedComposed", "ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},
                       WideCase{"MarksThatDoNotCompose", "ｱﾞｶﾟﾞﾟ", "ア゛カ゜゛゜"},
                       WideCase{"DoubleByteKept", "亜あ　Ａ", "亜あ　Ａ"},
+        WideCase{"DoubleBytesThenHalfWidth", "亜あAｶﾞ", "亜あＡガ"},
                       WideCase{"Mixed", "Aｱ亜ﾊﾟ1", "Ａア亜パ１"},
                       WideCase{"ControlBytesKept", "\t\r", "\t\r"}),
     [](const auto& info) { return info.param.name; });
