@@ -2,6 +2,8 @@
 // the advance of a field typed full, the key filter on typing and pasting, focus colours and
 // the exit confirmation.
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -173,6 +175,20 @@ TEST_P(MainWindowKeys, TheKeyFilterAppliesToTypingAndToPasting) {
     QApplication::clipboard()->setText("-01x");
     QTest::keyClick(window->SDATE, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window->SDATE->text(), "20240601");
+
+    window->SDATE->setCursorPosition(0);
+    QTest::keyClick(window->SDATE, Qt::Key_Delete);  // a key, not a character: never filtered
+    EXPECT_EQ(window->SDATE->text(), "0240601");
+
+    focus(window->ATSHU);
+    window->ATSHU->clear();
+    QMimeData dropped;
+    dropped.setText("x7");
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->ATSHU, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->ATSHU, &drop);
+    EXPECT_EQ(window->ATSHU->text(), "7");
 
     focus(window->CNTCD);
     window->CNTCD->clear();

@@ -48,8 +48,9 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Delete is a key, not a character: it never reaches the filter.
     const QString typed = event->text();
-    if (typed.isEmpty()) {
+    if (typed.isEmpty() || typed == QChar(0x7F) || event->key() == Qt::Key_Delete) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -1,0 +1,90 @@
+// Start-up to the visible main window on the demo site (scripts/demo --layout-only lays it
+// out), in-process on the offscreen platform: Main with the screens' hooks until the window
+// is exposed, against the system initialisation alone as its baseline.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QWindow>
+#include <filesystem>
+#include <memory>
+
+#include "core/database.h"
+#include "core/forms/input_fields.h"
+#include "core/forms/screen_style.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "platform/operator_port.h"
+#include "screens/g4785253.h"
+#include "support/test_db.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path demo_dir() {
+    const char* own = std::getenv("EDI_DEMO_DIR");
+    return own ? fs::path(own) : testsupport::source_dir() / "demo";
+}
+fs::path demo_program() { return demo_dir() / "site/EDI/BIN/edi_history"; }
+
+bool demo_ready(benchmark::State& state) {
+    if (fs::exists(demo_program())) return true;
+    state.SkipWithError("no demo site: run scripts/demo --layout-only first");
+    return false;
+}
+
+void system_init_only(benchmark::State& state) {
+    if (!demo_ready(state)) return;
+    core::set_executable_path(demo_program().string());
+    core::set_form_style_hook({});
+    for (auto _ : state) {
+        core::SYSTEM_INIT();
+        core::RDO_CONN.close();
+    }
+    core::set_executable_path("");
+}
+
+void main_to_visible_window(benchmark::State& state) {
+    if (!demo_ready(state)) return;
+    core::set_executable_path(demo_program().string());
+    platform::ScriptedOperatorPort port;
+    platform::set_port(&port);
+    for (auto _ : state) {
+        auto window = std::make_unique<screens::G4785253>();
+        forms::CUR_FORM = window.get();
+        core::set_form_style_hook([w = window.get()] { return forms::FORM_STYLE_SET(w); });
+        core::set_screen_start_hook([w = window.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
+        core::Main("OP001");
+        while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        state.PauseTiming();
+        if (!port.messages.empty()) state.SkipWithError("the start-up showed a message");
+        forms::CUR_FORM = nullptr;
+        window.reset();
+        core::RDO_CONN.close();
+        state.ResumeTiming();
+    }
+    core::set_form_style_hook({});
+    core::set_screen_start_hook({});
+    platform::set_port(nullptr);
+    core::set_executable_path("");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("ODBCSYSINI", (demo_dir() / "odbc").c_str(), 1);
+    setenv("ODBCINI", (demo_dir() / "odbc/odbc.ini").c_str(), 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle("Fusion");
+    benchmark::RegisterBenchmark("ScreensStartup/SystemInit_Baseline", system_init_only)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ScreensStartup/MainToVisibleWindow", main_to_visible_window)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
