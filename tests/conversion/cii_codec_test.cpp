@@ -1,0 +1,172 @@
+// The codec entry: the start line and the result codes, ERR.LOG that cannot be written,
+// failures no code covers, and golden CII files for the fixture formats (each kept with a
+// hex dump next to it in tests/conversion/golden/; EDI_UPDATE_GOLDEN=1 rewrites them).
+#include "conversion/cii_codec.h"
+
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "codec_fixture.h"
+
+namespace conversion {
+namespace {
+
+using testing_support::BodyBuilder;
+using testing_support::fixture_key;
+using testing_support::sj;
+
+TEST(StartLine, SerialAndGeneralDateForm) {
+    EXPECT_EQ(codec_start_message(123, {{2002, 11, 25}, {9, 5, 7}}),
+              "--K476585 start--00000123  2002/11/25 9:05:07");
+}
+
+using Entry = testing_support::CodecSite;
+
+TEST_P(Entry, AnyOtherModeOnlyWritesTheStartLine) {
+    EXPECT_EQ(run("3", "none.loc", "none.cii"), "0000");
+    EXPECT_EQ(file("ERR.LOG"), "0000--K476585 start--00000123  2002/11/25 9:05:07\r\n");
+    EXPECT_FALSE(exists("none.cii"));
+}
+
+TEST_P(Entry, LogLinesOfAStoppedConversion) {
+    ASSERT_EQ(encode({fixture_key("1001", "PARTNER00077") + "X"}), "0001");
+    EXPECT_EQ(file("ERR.LOG"),
+              "0000--K476585 start--00000123  2002/11/25 9:05:07\r\n0001\r\n");
+    // The next call clears the code and appends.
+    ASSERT_EQ(run("3", "none.loc", "none.cii"), "0000");
+    EXPECT_EQ(CodecSite::lines_of(file("ERR.LOG")).size(), 3u);
+}
+
+TEST_P(Entry, MissingInputIsAFailure) {
+    EXPECT_EQ(run("1", "missing.loc", "out.cii"), "9999");
+    EXPECT_EQ(run("2", "missing.cii", "out.LOC"), "9999");
+    auto log = log_lines();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 4), "9999");
+    EXPECT_FALSE(exists("out.cii"));
+}
+
+TEST_P(Entry, LogThatCannotBeWrittenEndsWith9999) {
+    // A folder in the place of ERR.LOG: no one can open it for appending.
+    auto logs = dir_ / "logs";
+    std::filesystem::create_directories(logs / "ERR.LOG");
+    ctx_.log_folder = logs;
+    const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    EXPECT_EQ(encode({line}), "9999");
+    EXPECT_FALSE(exists("out.cii"));
+    testsupport::write_file(dir_ / "in.cii", "");
+    EXPECT_EQ(run("2", "in.cii", "out.LOC"), "9999");
+}
+
+TEST_P(Entry, ADatabaseErrorIsAFailure) {
+    core::RDO_CONN.close();
+    const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    EXPECT_EQ(encode({line}), "9999");
+    EXPECT_FALSE(exists("out.cii"));
+    EXPECT_EQ(log_lines().at(0).substr(0, 4), "9999");
+}
+
+// ---- Golden files -------------------------------------------------------------------------
+
+std::filesystem::path golden_dir() {
+    return testsupport::source_dir() / "tests" / "conversion" / "golden";
+}
+
+// A hex dump: offset, 16 bytes in hex, the printable ASCII of them.
+std::string hex_dump(const std::string& data) {
+    std::string out;
+    char buf[32];
+    for (std::size_t at = 0; at < data.size(); at += 16) {
+        std::snprintf(buf, sizeof buf, "%08zx ", at);
+        out += buf;
+        std::string ascii;
+        for (std::size_t i = 0; i < 16; ++i) {
+            if (at + i < data.size()) {
+                auto b = static_cast<unsigned char>(data[at + i]);
+                std::snprintf(buf, sizeof buf, " %02x", b);
+                out += buf;
+                ascii.push_back(b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.');
+            } else {
+                out += "   ";
+            }
+        }
+        out += "  " + ascii + "\n";
+    }
+    return out;
+}
+
+bool updating() {
+    const char* v = std::getenv("EDI_UPDATE_GOLDEN");
+    return v && std::string(v) == "1";
+}
+
+// Compares with the golden file (writing it and its dump when updating).
+void expect_golden(const std::string& name, const std::string& actual) {
+    const auto path = golden_dir() / name;
+    if (updating()) {
+        testsupport::write_file(path, actual);
+        if (name.ends_with(".cii")) testsupport::write_file(path.string() + ".hex", hex_dump(actual));
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const std::string expected = testsupport::read_file(path);
+    EXPECT_EQ(hex_dump(actual), hex_dump(expected)) << name;
+    if (name.ends_with(".cii")) {
+        EXPECT_EQ(testsupport::read_file(path.string() + ".hex"), hex_dump(expected))
+            << "the hex dump next to " << name << " is stale";
+    }
+}
+
+struct GoldenCase {
+    const char* name;       // file stem in golden/
+    const char* info_class;
+    const char* partner;
+};
+
+class Golden : public testing_support::CodecSite {};
+
+// The local file of a case (golden/<name>.loc, CRLF lines) encodes into golden/<name>.cii,
+// and that decodes into golden/<name>.decoded.loc; the decoded lines encode into the same CII
+// bytes again.
+TEST_P(Golden, EncodeAndDecodeTheFixtureFormats) {
+    const std::vector<GoldenCase> cases = {
+        {"loadex01", "1001", "PARTNER00001"},
+        {"allattr1_jis", "2001", "PARTNER00001"},
+        {"allattr1_utf16", "2001", "PARTNER00002"},
+        {"blnk01", "4001", "PARTNER00003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string local = testsupport::read_file(golden_dir() / (std::string(c.name) + ".loc"));
+        testsupport::write_file(dir_ / "in.loc", local);
+        std::filesystem::remove(dir_ / "out.cii");
+        ASSERT_EQ(run("1", "in.loc", "out.cii"), "0000");
+        const std::string cii = file("out.cii");
+        expect_golden(std::string(c.name) + ".cii", cii);
+
+        const std::string decoded_name = std::string("back") + c.info_class + ".LOC";
+        std::filesystem::remove(dir_ / decoded_name);
+        ASSERT_EQ(run("2", "out.cii", "back.LOC"), "0000");
+        const std::string decoded = file(decoded_name);
+        expect_golden(std::string(c.name) + ".decoded.loc", decoded);
+
+        // Lines in the decoder's form come back byte for byte.
+        testsupport::write_file(dir_ / "again.loc", decoded);
+        std::filesystem::remove(dir_ / "again.cii");
+        ASSERT_EQ(run("1", "again.loc", "again.cii"), "0000");
+        std::filesystem::remove(dir_ / ("again" + std::string(c.info_class) + ".LOC"));
+        ASSERT_EQ(run("2", "again.cii", "again.LOC"), "0000");
+        EXPECT_EQ(file("again" + std::string(c.info_class) + ".LOC"), decoded);
+        // Raw bytes ("BB") have no conversion to the local side: logged, nothing else.
+        for (const auto& line : log_lines()) EXPECT_EQ(line, "0021");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Entry, ::testing::ValuesIn(testsupport::engines()),
+                         [](const auto& info) { return testsupport::engine_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(SQLite, Golden, ::testing::Values(testsupport::Engine::SQLite),
+                         [](const auto& info) { return testsupport::engine_name(info.param); });
+
+}  // namespace
+}  // namespace conversion
