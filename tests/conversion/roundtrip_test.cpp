@@ -1,0 +1,211 @@
+// Round trip of the CII codec over generated local record files: every file of lines in the
+// form the decoder writes, encoded into a CII message file and decoded again, gives back
+// the same lines byte for byte, class by class, through the real ODBC path on SQLite and
+// the fixture format masters; ERR.LOG holds nothing but the start lines and the "B" items
+// that the decoder does not convert.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/cii_codec.h"
+#include "conversion/format_master.h"
+#include "conversion/local_record.h"
+#include "core/database.h"
+#include "generated_local_lines.h"
+#include "support/test_db.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One message group of the fixture: its key and the generator of its lines.
+struct Group {
+    std::string partner, info_class, bpid;
+    conversion::ItemTable cii, local;
+    std::unique_ptr<generated::LineGenerator> lines;
+    bool heavy = false;  // lines of tens of kilobytes
+};
+
+const char* const OWN = "OWNCOMPANY01";
+
+class RoundTrip : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<testsupport::TestDatabase>(
+            testsupport::Engine::SQLite,
+            std::vector<std::string>{"db/fixtures/format_masters.sql"});
+        core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
+        const std::vector<std::array<const char*, 3>> keys = {
+            {"PARTNER00001", "1001", "LOADEX01"}, {"PARTNER00003", "1001", "LOADEX01"},
+            {"PARTNER00001", "2001", "ALLATTR1"}, {"PARTNER00002", "2001", "ALLATTR1"},
+            {"PARTNER00002", "3001", "BIGSTOR1"}, {"PARTNER00003", "4001", "BLNK01"},
+            {"PARTNER00004", "5001", "ORDER001"}};
+        for (const auto& [partner, cls, bpid] : keys) {
+            auto g = std::make_unique<Group>();
+            g->partner = partner;
+            g->info_class = cls;
+            g->bpid = bpid;
+            g->heavy = std::string(cls) == "3001";
+            bool sound = false;
+            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("E", cls, bpid, g->cii, sound) && sound);
+            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("L", cls, bpid, g->local, sound) && sound);
+            g->lines = std::make_unique<generated::LineGenerator>(
+                g->cii, g->local, conversion::local_key_build(cls, OWN, partner));
+            groups_.push_back(std::move(g));
+        }
+    }
+
+    static void TearDownTestSuite() {
+        groups_.clear();
+        core::RDO_CONN.close();
+        db_.reset();
+    }
+
+    // Encodes `lines` as a local record file and decodes the CII file again; compares the
+    // decoded files, one per class, with the lines of that class. Failures name `what`.
+    void round_trip(const std::vector<std::string>& lines, const std::string& what) {
+        const fs::path dir = work_.path() / "run";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string content;
+        std::map<std::string, std::vector<std::string>> by_class;
+        for (const auto& l : lines) {
+            content += l + "\r\n";
+            if (!conversion::is_blank_line(l)) {
+                by_class[std::string(conversion::local_key_of(l).info_class)].push_back(l);
+            }
+        }
+        testsupport::write_file(dir / "SND.LOC", content);
+
+        conversion::ConversionContext ctx;
+        ctx.log_folder = dir;
+        std::string result;
+        conversion::CII_CODEC_MAIN(ctx, "", 1, "1", (dir / "SND.LOC").string(),
+                                   (dir / "SND.CII").string(), result);
+        ASSERT_EQ(result, "0000") << what << "\n" << testsupport::read_file(dir / "ERR.LOG");
+        conversion::CII_CODEC_MAIN(ctx, "", 1, "2", (dir / "SND.CII").string(),
+                                   (dir / "RCV.LOC").string(), result);
+        ASSERT_EQ(result, "0000") << what << "\n" << testsupport::read_file(dir / "ERR.LOG");
+
+        for (const auto& [cls, expected] : by_class) {
+            std::vector<std::string> got;
+            conversion::LocalRecordReader reader(dir / ("RCV" + cls + ".LOC"));
+            std::string_view line;
+            while (reader.next_line(line)) got.emplace_back(line);
+            ASSERT_EQ(got.size(), expected.size()) << what << " class " << cls;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                if (got[i] == expected[i]) continue;
+                std::size_t at = first_difference(got[i], expected[i]);
+                FAIL() << what << ", class " << cls << ", line " << i + 1 << " (of "
+                       << got[i].size() << " bytes, expected " << expected[i].size()
+                       << "): first difference at byte " << at + 1 << "\n  got      "
+                       << window(got[i], at) << "\n  expected " << window(expected[i], at);
+            }
+        }
+        expect_quiet_log(dir / "ERR.LOG", what);
+    }
+
+    // The bytes around a place, in hex.
+    static std::string window(const std::string& s, std::size_t at) {
+        static const char* digits = "0123456789ABCDEF";
+        std::string out;
+        std::size_t from = at < 16 ? 0 : at - 16;
+        for (std::size_t i = from; i < s.size() && i < at + 24; ++i) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            if (i == at) out += '[';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+            out += i == at ? "] " : " ";
+        }
+        return out;
+    }
+
+    static std::size_t first_difference(const std::string& a, const std::string& b) {
+        std::size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        return i;
+    }
+
+    // Only the start lines (0000) and the unconverted "B" items (0021) may be logged.
+    static void expect_quiet_log(const fs::path& log, const std::string& what) {
+        std::string text = testsupport::read_file(log);
+        std::size_t from = 0;
+        while (from < text.size()) {
+            std::size_t end = text.find("\r\n", from);
+            if (end == std::string::npos) end = text.size();
+            std::string code = text.substr(from, 4);
+            ASSERT_TRUE(code == "0000" || code == "0021")
+                << what << ": " << text.substr(from, end - from);
+            from = end + 2;
+        }
+    }
+
+    static std::unique_ptr<testsupport::TestDatabase> db_;
+    static std::vector<std::unique_ptr<Group>> groups_;
+    testsupport::TempDir work_;
+};
+
+std::unique_ptr<testsupport::TestDatabase> RoundTrip::db_;
+std::vector<std::unique_ptr<Group>> RoundTrip::groups_;
+
+// Every layout with no value at all, with every item and occurrence filled, and half-full.
+TEST_F(RoundTrip, EmptyFullAndHalfFullMessagesOfEveryLayout) {
+    std::mt19937_64 rng(4);
+    for (const auto& g : groups_) {
+        std::vector<std::string> lines = {
+            g->lines->key() + g->lines->template_body(),
+            g->lines->line(rng, 1.0, 0.0),
+            g->lines->line(rng, 0.5, 0.3),
+            g->lines->line(rng, 1.0, 0.0),
+        };
+        round_trip(lines, g->info_class + "/" + g->partner);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A full message of the long layout makes a long-form message over several 32001-byte blocks.
+TEST_F(RoundTrip, FullLongLayoutGivesALongFormMessage) {
+    std::mt19937_64 rng(5);
+    const Group& g = *groups_[4];
+    ASSERT_EQ(g.info_class, "3001");
+    round_trip({g.lines->line(rng, 1.0, 0.0)}, "long form");
+    std::string cii = testsupport::read_file(work_.path() / "run" / "SND.CII");
+    ASSERT_GT(cii.size(), 251u + 32001u);
+    EXPECT_EQ(cii.substr(251, 2), "1D");
+    EXPECT_EQ(cii.substr(251 + 7, 3), "\x80\x80\xF7");
+}
+
+// Thousands of files, each of several groups (keys coming back, blank lines between).
+TEST_F(RoundTrip, GeneratedFilesComeBackByteForByte) {
+    const char* env = std::getenv("EDI_ROUNDTRIP_FILES");
+    const int files = env ? std::atoi(env) : 2000;
+    const std::uint64_t seed = 20021125;
+    std::mt19937_64 rng(seed);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int f = 0; f < files; ++f) {
+        std::vector<std::string> lines;
+        const int runs = 1 + pick(4);
+        for (int r = 0; r < runs; ++r) {
+            Group* g =
+                groups_[static_cast<std::size_t>(pick(static_cast<int>(groups_.size())))].get();
+            if (g->heavy && pick(10) != 0) g = groups_[0].get();
+            const int count = 1 + pick(4);
+            const double fill = std::uniform_real_distribution<double>(0.05, 1.0)(rng);
+            const double empty = std::uniform_real_distribution<double>(0.0, 0.6)(rng);
+            for (int i = 0; i < count; ++i) {
+                lines.push_back(g->lines->line(rng, fill, empty));
+                if (pick(15) == 0) lines.push_back(pick(2) ? "" : "   ");
+            }
+        }
+        round_trip(lines, "file " + std::to_string(f) + " of seed " + std::to_string(seed));
+        if (HasFatalFailure()) return;
+    }
+}
+
+}  // namespace
