@@ -27,15 +27,16 @@ constexpr int kRuns = 250000;
 // One statement per engine that writes the runs and their steps in the database itself.
 std::string fill_statement(Engine engine) {
     const std::string cols =
-        "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", \"相手先種別\", "
+        "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
+        "\"相手先種別\", "
         "\"処理種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\", \"終了コード\") ";
     if (engine == Engine::SQLite) {
-        return cols +
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        return cols + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(kRuns) +
                "), b(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM b WHERE j < 3) "
                "SELECT i, j, CASE WHEN i % 2 = 1 THEN 'R' ELSE 'S' END, "
-               "CASE WHEN i % 5 = 0 THEN '2' ELSE '1' END, CASE WHEN j = 0 THEN '01' ELSE '10' END, "
+               "CASE WHEN i % 5 = 0 THEN '2' ELSE '1' END, CASE WHEN j = 0 THEN '01' ELSE '10' "
+               "END, "
                "date('2022-01-01', '+' || ((i - 1) / 250) || ' days'), "
                "printf('%02d:%02d:00', 8 + (i % 250) / 30, (i % 250) % 30 * 2), "
                "'C00' || (i % 10), '0000' FROM n, b";
@@ -59,8 +60,10 @@ testsupport::TestDatabase& history_database(Engine engine) {
         c.execute("INSERT INTO \"区分マスタ\" VALUES ('相手先種別', '1', '組立メーカ')");
         c.execute("INSERT INTO \"区分マスタ\" VALUES ('送受信種別', 'R', '受信')");
         for (int i = 0; i < 10; ++i) {
-            c.execute("INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES (?, ?)",
-                      {"C00" + std::to_string(i), "センター" + std::to_string(i)});
+            c.execute(
+                "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES "
+                "(?, ?)",
+                {"C00" + std::to_string(i), "センター" + std::to_string(i)});
         }
         c.execute(fill_statement(engine));
         if (engine == Engine::PostgreSQL) c.execute("ANALYZE");
@@ -100,10 +103,10 @@ void set_style() {
     s.TextFocusColor = 0x00FFFF;
     for (auto* n : {&s.TextFontName, &s.LabelFontName, &s.TitleFontName}) *n = "IPAGothic";
     for (auto* z : {&s.TextFontSize, &s.LabelFontSize, &s.TitleFontSize}) *z = "10";
-    for (auto* f : {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
-                    &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru,
-                    &s.LabelFontUnderline, &s.TitleFontBold, &s.TitleFontItalic,
-                    &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
+    for (auto* f :
+         {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
+          &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru, &s.LabelFontUnderline,
+          &s.TitleFontBold, &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
         *f = "False";
     }
 }
@@ -152,8 +155,10 @@ void bare_query(benchmark::State& state, Engine engine, const char* from, int ex
         auto rs = c.query(
             "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
             "\"H\".\"センターコード\", \"M\".\"センター名\" FROM \"FL1102処理履歴ファイル\" \"H\" "
-            "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = \"M\".\"センターコード\" "
-            "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? AND \"H\".\"処理開始日付\" >= ? "
+            "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
+            "\"M\".\"センターコード\" "
+            "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? AND "
+            "\"H\".\"処理開始日付\" >= ? "
             "AND \"H\".\"枝番\" = 0 ORDER BY \"H\".\"通番\" DESC",
             {std::string("1"), std::string("R"), platform::odbc::Date{y, m, d}});
         int n = 0;
@@ -172,12 +177,14 @@ void register_all() {
     for (auto engine : testsupport::engines()) {
         const std::string e = testsupport::engine_name(engine);
         for (const Case& c : cases) {
-            benchmark::RegisterBenchmark(("HistoryList/" + std::string(c.name) + "/BareQuery_Baseline/" + e).c_str(),
-                                         bare_query, engine, c.from, c.rows)
+            benchmark::RegisterBenchmark(
+                ("HistoryList/" + std::string(c.name) + "/BareQuery_Baseline/" + e).c_str(),
+                bare_query, engine, c.from, c.rows)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("HistoryList/" + std::string(c.name) + "/EnterToFilledGrid/" + e).c_str(),
-                                         enter_to_filled_grid, engine, c.from, c.rows)
+            benchmark::RegisterBenchmark(
+                ("HistoryList/" + std::string(c.name) + "/EnterToFilledGrid/" + e).c_str(),
+                enter_to_filled_grid, engine, c.from, c.rows)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

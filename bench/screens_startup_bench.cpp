@@ -53,7 +53,8 @@ void main_to_visible_window(benchmark::State& state) {
         auto window = std::make_unique<screens::G4785253>();
         forms::CUR_FORM = window.get();
         core::set_form_style_hook([w = window.get()] { return forms::FORM_STYLE_SET(w); });
-        core::set_screen_start_hook([w = window.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
+        core::set_screen_start_hook(
+            [w = window.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
         core::Main("OP001");
         while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
             QApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -92,7 +92,8 @@ void CNTCD_CHECK(std::int16_t& err) {
     if (box->text().isEmpty()) return;
     try {
         core::SQL_TEXT.set(
-            "SELECT * FROM \"FL1903EDI制御マスタ\" WHERE \"FL1903EDI制御マスタ\".\"センターコード\" = ?",
+            "SELECT * FROM \"FL1903EDI制御マスタ\" WHERE "
+            "\"FL1903EDI制御マスタ\".\"センターコード\" = ?",
             {box->text().toStdString()});
         core::ResultSet rs = core::RS_OPEN();
         if (core::RS_EOF == "9") {

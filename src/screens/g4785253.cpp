@@ -194,7 +194,8 @@ void G4785253::HIST_FORM_KEYDOWN(int key, int /*shift*/) {
                 close();
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -218,16 +219,19 @@ bool G4785253::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             // Auto-repeat sends a release with every repeated press; only the last one counts.
             if (key->isAutoRepeat() || forms::field_index_of(widget) < 0) return false;
-            forms::AUTO_TAB(forms::vb_key_code(key->key()), forms::vb_shift_state(key->modifiers()));
+            forms::AUTO_TAB(forms::vb_key_code(key->key()),
+                            forms::vb_shift_state(key->modifiers()));
             return false;
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            if (auto* box = qobject_cast<QLineEdit*>(widget); box && forms::field_index_of(box) >= 0) {
+            if (auto* box = qobject_cast<QLineEdit*>(widget);
+                box && forms::field_index_of(box) >= 0) {
                 field_focus_event(box, event);
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

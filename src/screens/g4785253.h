@@ -16,7 +16,7 @@ namespace screens {
 
 class G4785253 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit G4785253(QWidget* parent = nullptr);
 
     // The start that Main hands over to, with the program's whole command line.
@@ -44,11 +44,11 @@ public:
     QLabel* OPR_OPNM;
     QLabel* OPR_DATE;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void build_controls();
     void field_focus_event(QLineEdit* box, QEvent* event);
 

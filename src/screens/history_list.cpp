@@ -41,7 +41,8 @@ void build_statement(const G4785253& w, const platform::odbc::Date& from) {
         "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
         "\"H\".\"センターコード\", \"M\".\"センター名\" "
         "FROM \"FL1102処理履歴ファイル\" \"H\" "
-        "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = \"M\".\"センターコード\" "
+        "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
+        "\"M\".\"センターコード\" "
         "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? "
         "AND \"H\".\"処理開始日付\" >= ? AND \"H\".\"枝番\" = 0";
     std::vector<Value> params = {w.ATSHU->text().toStdString(), w.SJSHU->text().toStdString(),
@@ -82,7 +83,8 @@ std::string HIST_GRID_INIT(G4785253& w) {
         g->verticalHeader()->setMinimumSectionSize(1);
         g->verticalHeader()->setDefaultSectionSize(px(kRowTwips));
         g->horizontalHeader()->setMinimumSectionSize(0);
-        for (int c = 0; c < HistoryListModel::kColumns; ++c) g->setColumnWidth(c, px(kColumnTwips[c]));
+        for (int c = 0; c < HistoryListModel::kColumns; ++c)
+            g->setColumnWidth(c, px(kColumnTwips[c]));
         g->setColumnHidden(0, true);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->setSelectionMode(QAbstractItemView::SingleSelection);

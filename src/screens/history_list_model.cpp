@@ -15,26 +15,35 @@ std::string HistoryListModel::cell(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const HistoryRow& r = rows_[row];
     switch (column) {
-        case 1: return r.通番;
-        case 2: return r.処理開始日付;
-        case 3: return r.処理開始時刻;
-        case 4: return r.センターコード;
-        case 5: return r.センター名;
-        default: return {};
+        case 1:
+            return r.通番;
+        case 2:
+            return r.処理開始日付;
+        case 3:
+            return r.処理開始時刻;
+        case 4:
+            return r.センターコード;
+        case 5:
+            return r.センター名;
+        default:
+            return {};
     }
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     switch (role) {
-        case Qt::DisplayRole: return QString::fromStdString(cell(index.row(), index.column()));
-        case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::DisplayRole:
+            return QString::fromStdString(cell(index.row(), index.column()));
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole: {
             const auto r = static_cast<std::size_t>(index.row());
             if (r < fore_.size() && fore_[r].isValid()) return fore_[r];
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

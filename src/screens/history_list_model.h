@@ -15,7 +15,7 @@ struct HistoryRow {
 };
 
 class HistoryListModel : public QAbstractTableModel {
-public:
+  public:
     static constexpr int kColumns = 6;
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -35,7 +35,7 @@ public:
     // The text colour of one row (a failed re-processing).
     void set_row_fore_color(int row, const QColor& color);
 
-private:
+  private:
     std::vector<HistoryRow> rows_;
     std::vector<QColor> fore_;  // per row; invalid = the grid's own colour
 };

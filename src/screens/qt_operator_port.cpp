@@ -16,33 +16,48 @@ using platform::Icon;
 
 QMessageBox::Icon qt_icon(Icon icon) {
     switch (icon) {
-        case Icon::Critical: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::Exclamation: return QMessageBox::Warning;
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::None: break;
+        case Icon::Critical:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::Exclamation:
+            return QMessageBox::Warning;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 std::vector<QMessageBox::StandardButton> qt_buttons(Buttons set) {
     switch (set) {
-        case Buttons::Ok: return {QMessageBox::Ok};
-        case Buttons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
-        case Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
-        case Buttons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-        case Buttons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
+        case Buttons::Ok:
+            return {QMessageBox::Ok};
+        case Buttons::OkCancel:
+            return {QMessageBox::Ok, QMessageBox::Cancel};
+        case Buttons::YesNo:
+            return {QMessageBox::Yes, QMessageBox::No};
+        case Buttons::YesNoCancel:
+            return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        case Buttons::RetryCancel:
+            return {QMessageBox::Retry, QMessageBox::Cancel};
     }
     return {QMessageBox::Ok};
 }
 
 Button port_button(QMessageBox::StandardButton b) {
     switch (b) {
-        case QMessageBox::Ok: return Button::Ok;
-        case QMessageBox::Yes: return Button::Yes;
-        case QMessageBox::No: return Button::No;
-        case QMessageBox::Retry: return Button::Retry;
-        default: return Button::Cancel;
+        case QMessageBox::Ok:
+            return Button::Ok;
+        case QMessageBox::Yes:
+            return Button::Yes;
+        case QMessageBox::No:
+            return Button::No;
+        case QMessageBox::Retry:
+            return Button::Retry;
+        default:
+            return Button::Cancel;
     }
 }
 

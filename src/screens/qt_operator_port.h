@@ -7,7 +7,7 @@
 namespace screens {
 
 class QtOperatorPort : public platform::OperatorPort {
-public:
+  public:
     platform::Button message(const platform::MessageRequest& request) override;
     void process_events() override;
     [[noreturn]] void end_program(int exit_code) override;

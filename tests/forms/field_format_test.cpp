@@ -17,7 +17,7 @@ struct FormatCase {
 };
 
 class FieldFormatTest : public ::testing::TestWithParam<FormatCase> {
-protected:
+  protected:
     void SetUp() override {
         platform::set_clock([] { return platform::ClockReading{{2024, 6, 1}, {12, 0, 0}}; });
     }

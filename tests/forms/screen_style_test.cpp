@@ -19,7 +19,7 @@
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
@@ -27,13 +27,14 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     int argc_ = 1;
     char name_[16] = "forms_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
-::testing::Environment* const qt_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+::testing::Environment* const qt_environment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QColor system_color(QPalette::ColorRole role) { return QGuiApplication::palette().color(role); }
 
@@ -109,7 +110,7 @@ TEST(FontValues, FlagsSizesAndNames) {
 }
 
 class FormStyle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& s = core::SETTING;
         s = core::SETTING_REC{};
@@ -124,10 +125,10 @@ protected:
         s.TextFontSize = "12";
         s.LabelFontSize = "9";
         s.TitleFontSize = "11";
-        for (auto* f : {&s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
-                        &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru,
-                        &s.LabelFontUnderline, &s.TitleFontItalic, &s.TitleFontStrikethru,
-                        &s.TitleFontUnderline}) {
+        for (auto* f :
+             {&s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline, &s.LabelFontBold,
+              &s.LabelFontItalic, &s.LabelFontStrikethru, &s.LabelFontUnderline, &s.TitleFontItalic,
+              &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
             *f = "False";
         }
         s.TextFontBold = "False";

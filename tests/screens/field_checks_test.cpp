@@ -10,15 +10,15 @@ namespace {
 
 struct CheckCase {
     const char* name;
-    int index;             // 0 SDATE, 1 ATSHU, 2 SJSHU, 3 CNTCD
+    int index;  // 0 SDATE, 1 ATSHU, 2 SJSHU, 3 CNTCD
     const char* text;
-    std::int16_t err;      // expected flag
-    const char* message;   // "" for none
-    const char* label;     // expected name label text ("" when the field has none)
+    std::int16_t err;     // expected flag
+    const char* message;  // "" for none
+    const char* label;    // expected name label text ("" when the field has none)
 };
 
 class FieldChecks : public MainWindowFixture {
-protected:
+  protected:
     QLineEdit* field(int i) { return qobject_cast<QLineEdit*>(forms::CTRL[i]); }
     QLabel* label_of(int i) {
         const char* names[] = {nullptr, "lbl_ATNM", "lbl_SJNM", "lbl_CNTNM"};

@@ -16,30 +16,33 @@ namespace {
 const std::string kInjection = "'; DROP x;--";  // twelve characters, as a center code
 
 class HistoryList : public MainWindowFixture {
-protected:
+  protected:
     void arrange(platform::odbc::Connection& c) override {
         c.execute("CREATE TABLE \"x\" (\"a\" INTEGER)");
-        c.execute("INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES (?, ?)",
-                  {kInjection, std::string("引用符センター")});
+        c.execute(
+            "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\") VALUES (?, "
+            "?)",
+            {kInjection, std::string("引用符センター")});
         // serial, branch, partner type, direction, date, time, center
         run(c, 1, 0, "1", "R", {2024, 5, 31}, {23, 59, 59}, "C001");  // the day before
         run(c, 2, 0, "1", "R", {2024, 6, 1}, {0, 0, 0}, "C001");      // the day itself
         run(c, 3, 0, "2", "R", {2024, 6, 1}, {8, 0, 0}, "C001");      // other partner type
         run(c, 4, 0, "1", "S", {2024, 6, 2}, {8, 0, 0}, "C001");      // other direction
         run(c, 5, 0, "1", "R", {2024, 6, 2}, {10, 5, 30}, "C002");
-        run(c, 5, 1, "1", "R", {2024, 6, 2}, {10, 6, 0}, "C002");     // a step, not a run
-        run(c, 6, 0, "1", "R", {2024, 6, 3}, {9, 0, 0}, "C999");      // center not in the master
-        run(c, 7, 0, "1", "R", {2024, 6, 3}, {9, 15, 0}, "C003");     // center without a name
+        run(c, 5, 1, "1", "R", {2024, 6, 2}, {10, 6, 0}, "C002");  // a step, not a run
+        run(c, 6, 0, "1", "R", {2024, 6, 3}, {9, 0, 0}, "C999");   // center not in the master
+        run(c, 7, 0, "1", "R", {2024, 6, 3}, {9, 15, 0}, "C003");  // center without a name
         run(c, 8, 0, "1", "S", {2024, 6, 3}, {9, 20, 0}, kInjection);
     }
 
     static void run(platform::odbc::Connection& c, int serial, int branch, const char* partner,
                     const char* direction, Date date, Time time, const std::string& center) {
-        c.execute("INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"相手先種別\", "
-                  "\"送受信種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  {std::int64_t{serial}, std::int64_t{branch}, std::string(partner),
-                   std::string(direction), date, time, center});
+        c.execute(
+            "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"相手先種別\", "
+            "\"送受信種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {std::int64_t{serial}, std::int64_t{branch}, std::string(partner),
+             std::string(direction), date, time, center});
     }
 
     std::int16_t search(const char* date, const char* partner, const char* direction,
@@ -56,7 +59,8 @@ protected:
 
     std::vector<std::string> serials() const {
         std::vector<std::string> s;
-        for (int r = 0; r < window->GRID_ROWS->rowCount(); ++r) s.push_back(window->GRID_ROWS->cell(r, 1));
+        for (int r = 0; r < window->GRID_ROWS->rowCount(); ++r)
+            s.push_back(window->GRID_ROWS->cell(r, 1));
         return s;
     }
 
@@ -71,7 +75,8 @@ TEST_P(HistoryList, ListsTheRunsOfThePartnerTypeAndDirectionFromTheDateNewestFir
     EXPECT_EQ(search("2024/06/01", "1", "R", ""), 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(serials(), (std::vector<std::string>{"7", "5", "2"}));
-    EXPECT_EQ(row(1), (std::vector<std::string>{"", "5", "2024/06/02", "10:05", "C002", "大阪センター"}));
+    EXPECT_EQ(row(1),
+              (std::vector<std::string>{"", "5", "2024/06/02", "10:05", "C002", "大阪センター"}));
     EXPECT_EQ(row(0)[5], "");  // a center whose name is Null is still listed
     EXPECT_EQ(row(2)[3], "00:00");
     EXPECT_EQ(window->selected_serial(), "7");

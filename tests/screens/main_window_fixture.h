@@ -24,7 +24,7 @@ namespace screens_test {
 // The application of the test run: made before the first test and destroyed after the last,
 // before the program's exit handlers run.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
@@ -32,7 +32,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     int argc_ = 1;
     char name_[16] = "screens_test";
     char* argv_[2] = {name_, nullptr};
@@ -42,10 +42,9 @@ private:
 inline ::testing::Environment* const qt_environment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-
 // Records the end of the program instead of ending it, so the test goes on.
 class RecordingPort : public platform::ScriptedOperatorPort {
-public:
+  public:
     void end_program(int code) override {
         ended = true;
         exit_code = code;
@@ -68,10 +67,10 @@ inline void set_style_values() {
     s.TitleForeColor = 0xFFFFFF;
     for (auto* name : {&s.TextFontName, &s.LabelFontName, &s.TitleFontName}) *name = "IPAGothic";
     for (auto* size : {&s.TextFontSize, &s.LabelFontSize, &s.TitleFontSize}) *size = "10";
-    for (auto* flag : {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru,
-                       &s.TextFontUnderline, &s.LabelFontBold, &s.LabelFontItalic,
-                       &s.LabelFontStrikethru, &s.LabelFontUnderline, &s.TitleFontBold,
-                       &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
+    for (auto* flag :
+         {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
+          &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru, &s.LabelFontUnderline,
+          &s.TitleFontBold, &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
         *flag = "False";
     }
 }
@@ -93,7 +92,7 @@ inline void seed_masters(platform::odbc::Connection& c) {
 }
 
 class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
-protected:
+  protected:
     void SetUp() override {
         platform::set_port(&port);
         platform::set_clock([] { return platform::ClockReading{{2024, 6, 1}, {12, 0, 0}}; });

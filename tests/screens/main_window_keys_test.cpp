@@ -3,9 +3,9 @@
 // the exit confirmation.
 #include <QClipboard>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "core/forms/input_fields.h"
 #include "main_window_fixture.h"
@@ -19,13 +19,13 @@ const QColor kFocusColor(255, 255, 0);
 const QColor kBackColor(255, 255, 255);
 
 class MainWindowKeys : public MainWindowFixture {
-protected:
+  protected:
     void arrange(platform::odbc::Connection& c) override {
-        c.execute("INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
-                  "\"相手先種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
-                  "VALUES (?, 0, 'R', '1', ?, ?, 'C001')",
-                  {std::int64_t{10}, platform::odbc::Date{2024, 6, 1},
-                   platform::odbc::Time{9, 30, 0}});
+        c.execute(
+            "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
+            "\"相手先種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
+            "VALUES (?, 0, 'R', '1', ?, ?, 'C001')",
+            {std::int64_t{10}, platform::odbc::Date{2024, 6, 1}, platform::odbc::Time{9, 30, 0}});
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(focused(), k, m);
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, MainWindowKeys, ::testing::ValuesIn(testsuppor
 namespace {
 
 class MainWindowWithoutCodes : public MainWindowFixture {
-protected:
+  protected:
     void arrange(platform::odbc::Connection& c) override {
         c.execute("DELETE FROM \"区分マスタ\" WHERE \"区分コード\" IN ('1', 'R')");
     }

@@ -11,7 +11,7 @@
 namespace {
 
 class MainWindowTables : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::set_executable_path((site.path() / "EDI/BIN/edi_history").string());
         screens::JOHOKUBUN_TABLE.clear();

@@ -25,11 +25,12 @@ int main(int argc, char** argv) {
     auto c = db.connect();
     screens_test::seed_masters(c);
     for (int i = 1; i <= 30; ++i) {
-        c.execute("INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
-                  "\"相手先種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
-                  "VALUES (?, 0, 'R', '1', ?, ?, ?)",
-                  {std::int64_t{i}, platform::odbc::Date{2024, 6, 1 + i % 3},
-                   platform::odbc::Time{8 + i % 10, i, 0}, std::string(i % 2 ? "C001" : "C002")});
+        c.execute(
+            "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
+            "\"相手先種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
+            "VALUES (?, 0, 'R', '1', ?, ?, ?)",
+            {std::int64_t{i}, platform::odbc::Date{2024, 6, 1 + i % 3},
+             platform::odbc::Time{8 + i % 10, i, 0}, std::string(i % 2 ? "C001" : "C002")});
     }
     core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
     screens_test::set_style_values();

@@ -107,7 +107,8 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
     if (QAction* paste = menu->findChild<QAction*>("edit-paste")) {
         paste->disconnect();
-        connect(paste, &QAction::triggered, this, [this] { paste_filtered(QClipboard::Clipboard); });
+        connect(paste, &QAction::triggered, this,
+                [this] { paste_filtered(QClipboard::Clipboard); });
     }
     menu->exec(event->globalPos());
 }

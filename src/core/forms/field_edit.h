@@ -8,21 +8,21 @@
 namespace forms {
 
 class FieldEdit : public QLineEdit {
-public:
+  public:
     explicit FieldEdit(QWidget* parent = nullptr);
 
     // Inserts the text at the caret as if typed, character by character through the key
     // filter; line breaks and other control characters are dropped.
     void insert_filtered(const QString& text);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void paste_filtered(QClipboard::Mode mode);
 };
 

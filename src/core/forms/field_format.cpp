@@ -20,7 +20,11 @@ Chars split_chars(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        std::size_t n = b < 0x80           ? 1
+                        : (b >> 5) == 0x6  ? 2
+                        : (b >> 4) == 0xE  ? 3
+                        : (b >> 3) == 0x1E ? 4
+                                           : 1;
         if (i + n > text.size()) n = 1;
         out.emplace_back(text.substr(i, n));
         i += n;
@@ -103,7 +107,8 @@ enum class Kind { None, Date, Time, Unknown };
 
 Kind kind_of(std::string_view format) {
     if (format.empty()) return Kind::None;
-    if (format == "yyyy/mm/dd" || format == "yy/mm/dd" || format == "mm/dd" || format == "yyyy/mm") {
+    if (format == "yyyy/mm/dd" || format == "yy/mm/dd" || format == "mm/dd" ||
+        format == "yyyy/mm") {
         return Kind::Date;
     }
     if (format == "hh:mm") return Kind::Time;
@@ -120,7 +125,8 @@ std::string write_in_format(const std::string& text, std::string_view format) {
     if (!d) return text;
     std::string yyyy = std::to_string(d->year);
     if (format == "yyyy/mm/dd") return yyyy + "/" + pad2(d->month) + "/" + pad2(d->day);
-    if (format == "yy/mm/dd") return pad2(d->year % 100) + "/" + pad2(d->month) + "/" + pad2(d->day);
+    if (format == "yy/mm/dd")
+        return pad2(d->year % 100) + "/" + pad2(d->month) + "/" + pad2(d->day);
     if (format == "mm/dd") return pad2(d->month) + "/" + pad2(d->day);
     return yyyy + "/" + pad2(d->month);  // yyyy/mm
 }

@@ -92,8 +92,8 @@ void TXT_GOTFOCUS(QLineEdit* control) {
 void TXT_LOSTFOCUS(QLineEdit* control) { TXT_COLOR_SET(control, "2"); }
 
 void TXT_COLOR_SET(QLineEdit* control, const std::string& mode) {
-    auto color = color_from_value(mode == "2" ? core::SETTING.TextBackColor
-                                              : core::SETTING.TextFocusColor);
+    auto color =
+        color_from_value(mode == "2" ? core::SETTING.TextBackColor : core::SETTING.TextFocusColor);
     if (!color) return;  // a colour the window system cannot take leaves the box as it is
     QPalette p = control->palette();
     p.setColor(QPalette::Base, *color);
