@@ -12,15 +12,15 @@ namespace conversion {
 
 std::string codec_start_message(std::int32_t serialNo, const platform::ClockReading& at) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "--K476585 start--%08d  %04d/%02d/%02d %d:%02d:%02d",
-                  serialNo, at.date.year, at.date.month, at.date.day, at.time.hour,
-                  at.time.minute, at.time.second);
+    std::snprintf(buf, sizeof buf, "--K476585 start--%08d  %04d/%02d/%02d %d:%02d:%02d", serialNo,
+                  at.date.year, at.date.month, at.date.day, at.time.hour, at.time.minute,
+                  at.time.second);
     return buf;
 }
 
-void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode,
-                    std::int32_t serialNo, const std::string& mode, const std::string& inFile,
-                    const std::string& outFile, std::string& result) {
+void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std::int32_t serialNo,
+                    const std::string& mode, const std::string& inFile, const std::string& outFile,
+                    std::string& result) {
     result = "0000";
     ctx.CONV_ERR_CODE.clear();
     ctx.log.clear_failure();
@@ -43,9 +43,8 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode,
     if (ctx.log.failed()) result = "9999";
 }
 
-void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo,
-                    const std::string& mode, const std::string& inFile,
-                    const std::string& outFile, std::string& result) {
+void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo, const std::string& mode,
+                    const std::string& inFile, const std::string& outFile, std::string& result) {
     CII_CODEC_MAIN(CONVERSION, partnerCode, serialNo, mode, inFile, outFile, result);
 }
 

@@ -19,14 +19,13 @@ namespace conversion {
 
 // partnerCode is passed on and used by no conversion; mode "1" local to CII, "2" CII to
 // local, any other mode converts nothing; result comes back "0000" or the code.
-void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode,
-                    std::int32_t serialNo, const std::string& mode, const std::string& inFile,
-                    const std::string& outFile, std::string& result);
+void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std::int32_t serialNo,
+                    const std::string& mode, const std::string& inFile, const std::string& outFile,
+                    std::string& result);
 
 // The same on the program's context CONVERSION.
-void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo,
-                    const std::string& mode, const std::string& inFile,
-                    const std::string& outFile, std::string& result);
+void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo, const std::string& mode,
+                    const std::string& inFile, const std::string& outFile, std::string& result);
 
 // The start line's message: "--K476585 start--", the serial number as eight digits, two
 // blanks and the date and time as yyyy/mm/dd h:mm:ss.

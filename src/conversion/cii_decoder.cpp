@@ -26,13 +26,13 @@ constexpr std::size_t kMaxDepth = 1024;
 constexpr std::int64_t kFarAway = std::int64_t{1} << 40;
 
 class Decoder {
-public:
+  public:
     Decoder(ConversionContext& ctx, CiiFileReader& file, const std::filesystem::path& out_file)
         : ctx_(ctx), file_(file), blocks_(file), out_file_(out_file) {}
 
     void run();
 
-private:
+  private:
     void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
     void log(int code, std::string_view message = "") {
         ctx_.ERR_LOG_WRITE(code, message, kLogOnly);
@@ -333,20 +333,19 @@ void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
 
     if (excess_depth_ > 0) return log(kNotInLayout);
     const ItemTable& items = ctx_.CII_ITEMS;
-    if (tag > INT32_MAX ||
-        !CII_ITEM_FIND(items, P_[d_], static_cast<std::int32_t>(tag),
-                       static_cast<std::int32_t>(d_))) {
+    if (tag > INT32_MAX || !CII_ITEM_FIND(items, P_[d_], static_cast<std::int32_t>(tag),
+                                          static_cast<std::int32_t>(d_))) {
         return log(kNotInLayout);
     }
     const std::int32_t e = P_[d_];
     const auto& links = ctx_.links;
     const std::int32_t l = links.receive_local[e];
-    if (l == 0) return;  // no local item to put it in
+    if (l == 0) return;                                // no local item to put it in
     if (beyond_[d_]) return log(kNotInLayout, "-01");  // an occurrence the local layout lacks
 
-    const LocalValue r = cii_to_local_value(items(e), ctx_.LOCAL_ITEMS(l), value_,
-                                            ctx_.GROUP_HEADER.charset_16bit(),
-                                            links.receive_width[e], text_);
+    const LocalValue r =
+        cii_to_local_value(items(e), ctx_.LOCAL_ITEMS(l), value_, ctx_.GROUP_HEADER.charset_16bit(),
+                           links.receive_width[e], text_);
     if (r == LocalValue::NoConversion) return log(kNoConversion);
     if (r == LocalValue::Cut) log(kNotInLayout, "-02");
     put(links.receive_position[e] + offset_[d_], text_);
@@ -411,8 +410,8 @@ bool LOCAL_TEMPLATE_BUILD(ConversionContext& ctx) {
             p.count = rep[level];
         }
         // The last place the value reaches widens the body when it lies beyond it.
-        const std::int64_t end = p.position + p.stride * (p.count - 1) +
-                                 static_cast<std::int64_t>(p.value.size()) - 1;
+        const std::int64_t end =
+            p.position + p.stride * (p.count - 1) + static_cast<std::int64_t>(p.value.size()) - 1;
         body = std::max(body, end);
         if (body > LOCAL_BODY_MAX) return false;
         puts.push_back(std::move(p));

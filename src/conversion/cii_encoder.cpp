@@ -32,18 +32,19 @@ struct Level {
 };
 
 class MessageEncoder {
-public:
+  public:
     explicit MessageEncoder(ConversionContext& ctx) : ctx_(ctx) {}
     bool encode(std::int32_t msg_no, std::string& blocks);
 
-private:
+  private:
     bool item(std::int32_t i);
     bool group_start(std::int32_t i);
     // Ends the current occurrence of the innermost group; answers the row to go on with.
     std::int32_t occurrence_end(std::int32_t i, bool replacing);
     void place(std::size_t k);
     void flush_pending(Level& lv) {
-        stream_.append(static_cast<std::size_t>(lv.pending), static_cast<char>(CII_NEXT_OCCURRENCE));
+        stream_.append(static_cast<std::size_t>(lv.pending),
+                       static_cast<char>(CII_NEXT_OCCURRENCE));
         lv.pending = 0;
     }
 
@@ -150,8 +151,8 @@ bool MessageEncoder::item(std::int32_t i) {
     const std::int32_t j = links.send_local[i];
     Level& lv = levels_.back();
     if (j == 0 || lv.beyond) return true;  // no local place: no value
-    const std::string_view local = local_item_bytes(
-        ctx_.LOCAL_LINE, links.send_position[i] + lv.offset, links.send_width[i]);
+    const std::string_view local =
+        local_item_bytes(ctx_.LOCAL_LINE, links.send_position[i] + lv.offset, links.send_width[i]);
     if (!local_to_cii_value(E, ctx_.LOCAL_ITEMS(j), local, ctx_.GROUP_HEADER.charset_16bit(),
                             value_)) {
         return true;
@@ -177,7 +178,7 @@ bool MessageEncoder::item(std::int32_t i) {
 // ---- Groups of the local file ---------------------------------------------------------------
 
 class FileEncoder {
-public:
+  public:
     FileEncoder(ConversionContext& ctx, CiiFileWriter& out) : ctx_(ctx), out_(out), message_(ctx) {}
 
     void line(std::string_view line);
@@ -185,7 +186,7 @@ public:
         if (group_open_ && !ctx_.stopped()) trailer();
     }
 
-private:
+  private:
     void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
     bool start_group(const LOCAL_KEY_REC& key);
     void trailer();

@@ -47,9 +47,7 @@ void put_digits(char* at, int value) {
 
 }  // namespace
 
-std::string CII_GROUP_HEADER_REC::bpid() const {
-    return trimmed_characters(field(BPID1, 8));
-}
+std::string CII_GROUP_HEADER_REC::bpid() const { return trimmed_characters(field(BPID1, 8)); }
 
 std::string CII_GROUP_HEADER_REC::info_class() const {
     return trimmed_characters(field(情報区分, 4));

@@ -19,9 +19,9 @@
 
 namespace conversion {
 
-inline constexpr std::size_t CII_RECORD_BODY = 249;   // the bytes after a record's two id bytes
-inline constexpr int BLOCK_SIZE_M = 251;              // storage modes " " and "M"
-inline constexpr int BLOCK_SIZE_S = 32001;            // storage mode "S"
+inline constexpr std::size_t CII_RECORD_BODY = 249;  // the bytes after a record's two id bytes
+inline constexpr int BLOCK_SIZE_M = 251;             // storage modes " " and "M"
+inline constexpr int BLOCK_SIZE_S = 32001;           // storage mode "S"
 inline constexpr std::int64_t SHORT_FORM_MAX_STREAM = 32759;
 inline constexpr std::int64_t LONG_FORM_MAX_STREAM = 9999999 - 17;
 
@@ -95,7 +95,7 @@ void MESSAGE_BLOCKS_APPEND(std::string& out, int block_size, bool pad, std::int6
 // Appends records to a CII message file (created when missing) through a buffer. It
 // remembers the file's size when opened so that a stopped conversion can put it back.
 class CiiFileWriter {
-public:
+  public:
     CiiFileWriter() = default;
     ~CiiFileWriter();
     CiiFileWriter(const CiiFileWriter&) = delete;
@@ -116,7 +116,7 @@ public:
     void roll_back();
     bool failed() const { return failed_; }
 
-private:
+  private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
@@ -131,7 +131,7 @@ private:
 
 // Reads a CII message file sequentially through a buffer of its own.
 class CiiFileReader {
-public:
+  public:
     explicit CiiFileReader(const std::filesystem::path& file, std::size_t buffer_size = 1u << 20);
     ~CiiFileReader();
     CiiFileReader(const CiiFileReader&) = delete;
@@ -150,7 +150,7 @@ public:
     // Passes over up to n bytes; the number passed over.
     std::size_t skip(std::size_t n);
 
-private:
+  private:
     int get_slow();
     bool fill();
 
@@ -167,7 +167,7 @@ private:
 // the lead byte of the next block is passed over. CII_BLOCK_LEFT counts the data bytes not
 // yet read in the current block.
 class BlockReader {
-public:
+  public:
     explicit BlockReader(CiiFileReader& file) : file_(file) {}
 
     // A message starts: `used` bytes of its first block (lead byte, id and header) are read.
@@ -195,7 +195,7 @@ public:
 
     std::int32_t CII_BLOCK_LEFT = 0;
 
-private:
+  private:
     CiiFileReader& file_;
     int block_size_ = BLOCK_SIZE_M;
 };

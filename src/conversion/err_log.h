@@ -18,7 +18,7 @@ std::filesystem::path executable_folder();
 std::string four_digits(int code);
 
 class ErrLog {
-public:
+  public:
     // Opens (creating when missing) "ERR.LOG" in the folder for appending. False when the
     // file cannot be opened; the log is then marked failed.
     bool open(const std::filesystem::path& folder);
@@ -38,7 +38,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -194,8 +194,7 @@ bool FORMAT_ITEMS_LOAD(ItemTable& table, platform::odbc::ResultSet& rs) {
         ++n;
         if (!read_item_row(rs, row) && columns_ok) {
             columns_ok = false;
-            table.set_layout_error("required column without a value at row " +
-                                   std::to_string(n));
+            table.set_layout_error("required column without a value at row " + std::to_string(n));
         }
         table.push_back(std::move(row));
     }

@@ -68,7 +68,7 @@ struct MESSAGE_GROUP_REC {
 
 // A layout, indexed from 1 in 項目通番 order; index 0 stands for no entry.
 class ItemTable {
-public:
+  public:
     std::int32_t count() const { return static_cast<std::int32_t>(rows_.size()); }
     bool empty() const { return rows_.empty(); }
     // Entry idx, 1 <= idx <= count().
@@ -91,7 +91,7 @@ public:
     // Marks the table as broken (a row the loader could not read).
     void set_layout_error(std::string why) { layout_error_ = std::move(why); }
 
-private:
+  private:
     std::vector<FORMAT_ITEM_REC> rows_;
     std::vector<std::int32_t> after_members_;
     std::string layout_error_;

@@ -45,7 +45,8 @@ char charset_letter(char c) { return c == 'S' || c == 'U' ? c : 'M'; }
 // Cuts CP932 text to at most `width` bytes on a character boundary.
 bool cut_to(std::string& text, std::int64_t width) {
     if (static_cast<std::int64_t>(text.size()) <= width) return false;
-    text.resize(platform::cp932::cut_bytes(text, static_cast<std::size_t>(non_negative(width))).size());
+    text.resize(
+        platform::cp932::cut_bytes(text, static_cast<std::size_t>(non_negative(width))).size());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "conversion/cii_codec.h"
 
 #include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,8 +32,7 @@ TEST_P(Entry, AnyOtherModeOnlyWritesTheStartLine) {
 
 TEST_P(Entry, LogLinesOfAStoppedConversion) {
     ASSERT_EQ(encode({fixture_key("1001", "PARTNER00077") + "X"}), "0001");
-    EXPECT_EQ(file("ERR.LOG"),
-              "0000--K476585 start--00000123  2002/11/25 9:05:07\r\n0001\r\n");
+    EXPECT_EQ(file("ERR.LOG"), "0000--K476585 start--00000123  2002/11/25 9:05:07\r\n0001\r\n");
     // The next call clears the code and appends.
     ASSERT_EQ(run("3", "none.loc", "none.cii"), "0000");
     EXPECT_EQ(CodecSite::lines_of(file("ERR.LOG")).size(), 3u);
@@ -106,7 +106,8 @@ void expect_golden(const std::string& name, const std::string& actual) {
     const auto path = golden_dir() / name;
     if (updating()) {
         testsupport::write_file(path, actual);
-        if (name.ends_with(".cii")) testsupport::write_file(path.string() + ".hex", hex_dump(actual));
+        if (name.ends_with(".cii"))
+            testsupport::write_file(path.string() + ".hex", hex_dump(actual));
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
@@ -119,7 +120,7 @@ void expect_golden(const std::string& name, const std::string& actual) {
 }
 
 struct GoldenCase {
-    const char* name;       // file stem in golden/
+    const char* name;  // file stem in golden/
     const char* info_class;
     const char* partner;
 };
@@ -138,7 +139,8 @@ TEST_P(Golden, EncodeAndDecodeTheFixtureFormats) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string local = testsupport::read_file(golden_dir() / (std::string(c.name) + ".loc"));
+        const std::string local =
+            testsupport::read_file(golden_dir() / (std::string(c.name) + ".loc"));
         testsupport::write_file(dir_ / "in.loc", local);
         std::filesystem::remove(dir_ / "out.cii");
         ASSERT_EQ(run("1", "in.loc", "out.cii"), "0000");

@@ -22,7 +22,9 @@ std::string header(const std::string& info_class = "1001", const std::string& bp
                    char mode = 'M', const std::string& flag = "11", char charset = 'M') {
     CII_GROUP_HEADER_REC h;
     h.bytes.fill(' ');
-    auto put = [&](std::size_t at, const std::string& s) { std::copy(s.begin(), s.end(), h.bytes.begin() + at); };
+    auto put = [&](std::size_t at, const std::string& s) {
+        std::copy(s.begin(), s.end(), h.bytes.begin() + at);
+    };
     put(25, "OWNCOMPANY01");
     put(61, "PARTNER00001");
     put(73, bpid);
@@ -76,8 +78,7 @@ TEST_P(Decode, PutsItemsOfNestedOccurrencesAtTheirStrides) {
     // occurrence 2 with 区分 only; 備考 at the end.
     std::string s = item(1, "DENPYO1") + bytes({0xFA}) + item(3, "12345") + bytes({0xFA}) +
                     item(5, "AB") + item(6, sj("品")) + bytes({0xFB}) + item(5, "CD") +
-                    bytes({0xFC}) + bytes({0xFB}) + item(7, "K2") + bytes({0xFC}) +
-                    item(8, "END");
+                    bytes({0xFC}) + bytes({0xFB}) + item(7, "K2") + bytes({0xFC}) + item(8, "END");
     ASSERT_EQ(decode(header() + message(s) + trailer(1)), "0000");
     std::string body = loadex_blank();
     body.replace(0, 10, "DENPYO1   ");
@@ -109,8 +110,8 @@ TEST_P(Decode, LogsWhatItCannotPlaceAndGoesOn) {
 TEST_P(Decode, RecordLoopAndItsLogLines) {
     // Padding of a record the reader does not skip (flag "10" in mode M): code 8 -02 per pair;
     // a digit not followed by "D": code 8 -01; a data record before any header: code 8.
-    std::string cii = message("") + header("1001", "LOADEX01", 'M', "10") +
-                      message(item(1, "A")) + "5X" + trailer(1);
+    std::string cii = message("") + header("1001", "LOADEX01", 'M', "10") + message(item(1, "A")) +
+                      "5X" + trailer(1);
     ASSERT_EQ(decode(cii), "0000");
     auto log = log_lines();
     ASSERT_GE(log.size(), 3u);
@@ -142,8 +143,8 @@ TEST_P(Decode, LongMessagesInModeSAcrossBlocks) {
     // F2 01 2C) and 140 detail occurrences make a long-form message over two 32001-byte blocks.
     std::string hiragana;
     for (int i = 0; i < 100; ++i) hiragana += bytes({0x42, 0x30});  // あ, low byte first
-    std::string s = item(1, "NAME") + bytes({0x03, 0xF2, 0x01, 0x2C}) + std::string(300, 'r') +
-                    bytes({0xFA});
+    std::string s =
+        item(1, "NAME") + bytes({0x03, 0xF2, 0x01, 0x2C}) + std::string(300, 'r') + bytes({0xFA});
     for (int k = 0; k < 140; ++k) {
         if (k) s += bytes({0xFB});
         s += item(5, std::string(30, static_cast<char>('a' + k % 26))) + item(6, hiragana);

@@ -26,8 +26,8 @@ std::vector<std::string> records(const std::string& cii) {
 
 // The item stream of a one-block message.
 std::string stream_of(const std::string& record) {
-    const int len = static_cast<unsigned char>(record[7]) * 256 +
-                    static_cast<unsigned char>(record[8]);
+    const int len =
+        static_cast<unsigned char>(record[7]) * 256 + static_cast<unsigned char>(record[8]);
     return record.substr(9, static_cast<std::size_t>(len - 9));
 }
 
@@ -49,11 +49,10 @@ TEST_P(Encode, WritesGroupCodesOfNestedGroups) {
     ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[0].substr(0, 2), "0C");
     EXPECT_EQ(recs[1].substr(0, 7), "9D00001");
-    EXPECT_EQ(stream_of(recs[1]),
-              bytes({1, 7}) + "DENPYO1" + bytes({0xFA, 3, 5}) + "12345" + bytes({0xFA, 5, 2}) +
-                  "AB" + bytes({6, 6}) + sj("品　　") + bytes({0xFC, 0xFB, 0xFA, 0xFC, 0xFB, 0xFA,
-                                                               0xFC, 7, 2}) +
-                  "K3" + bytes({0xFC, 8, 3}) + "END");
+    EXPECT_EQ(stream_of(recs[1]), bytes({1, 7}) + "DENPYO1" + bytes({0xFA, 3, 5}) + "12345" +
+                                      bytes({0xFA, 5, 2}) + "AB" + bytes({6, 6}) + sj("品　　") +
+                                      bytes({0xFC, 0xFB, 0xFA, 0xFC, 0xFB, 0xFA, 0xFC, 7, 2}) +
+                                      "K3" + bytes({0xFC, 8, 3}) + "END");
     EXPECT_EQ(recs[2], "0E00001" + std::string(244, ' '));
     EXPECT_TRUE(log_lines().empty());
     EXPECT_EQ(ctx_.GROUP_BPID, "LOADEX01");
@@ -72,7 +71,8 @@ TEST_P(Encode, TrailingEmptyOccurrencesCloseInPlaceOfTheirMark) {
     ASSERT_EQ(recs.size(), 4u);
     // G5 is numbered "3" in two-byte mode: F0 FA 33; 荷姿 is item 27 (00 1B).
     const std::string g5_first = bytes({0xF0, 0xFA, 0x33, 0x00, 0x1B, 2}) + "P1" + bytes({0xFC});
-    const std::string g5_second = bytes({0xF0, 0xFA, 0x33, 0xFB, 0x00, 0x1B, 2}) + "P2" + bytes({0xFC});
+    const std::string g5_second =
+        bytes({0xF0, 0xFA, 0x33, 0xFB, 0x00, 0x1B, 2}) + "P2" + bytes({0xFC});
     EXPECT_NE(stream_of(recs[1]).find(g5_first), std::string::npos);
     EXPECT_NE(stream_of(recs[2]).find(g5_second), std::string::npos);
     // Item 240 switches to two-byte tags even without a value.
@@ -83,7 +83,8 @@ TEST_P(Encode, GroupsByKey) {
     const std::string a = kLoadex;
     const std::string b = fixture_key("1001", "PARTNER00003");
     const std::string body = BodyBuilder(105).at(1, "X").body;
-    ASSERT_EQ(encode({a + body, a + body, "", "   ", a + body, b + body, b + body, a + body}), "0000");
+    ASSERT_EQ(encode({a + body, a + body, "", "   ", a + body, b + body, b + body, a + body}),
+              "0000");
     const auto recs = records(file("out.cii"));
     ASSERT_EQ(recs.size(), 3u + 2u + 4u + 2u + 1u);
     auto ids = [&] {
@@ -91,8 +92,7 @@ TEST_P(Encode, GroupsByKey) {
         for (const auto& r : recs) s += r.substr(0, 2) + (r[1] == 'D' ? r.substr(2, 5) : "") + " ";
         return s;
     }();
-    EXPECT_EQ(ids,
-              "0C 9D00001 9D00002 9D00003 0E 0C 9D00001 9D00002 0E 0C 9D00001 0E ");
+    EXPECT_EQ(ids, "0C 9D00001 9D00002 9D00003 0E 0C 9D00001 9D00002 0E 0C 9D00001 0E ");
     EXPECT_EQ(recs[4].substr(2, 5), "00003");
     EXPECT_EQ(recs[8].substr(2, 5), "00002");
     // The second group's header: partner 3, storage " " with flag "11", JIS two-byte text.
@@ -121,7 +121,8 @@ TEST_P(Encode, ModeSWritesUnpaddedBlocksAndFlag10) {
     EXPECT_EQ(cii[2 + 146], 'S');
     // 取引先名 and 取引先名漢字 (full-width "ＡＢ" in UTF-16: 21 FF 22 FF), nothing else.
     const std::string msg = cii.substr(251);
-    const std::string stream = bytes({1, 4}) + "NAME" + bytes({2, 4, 0x21, 0xFF, 0x22, 0xFF, 0xFA, 0xFC});
+    const std::string stream =
+        bytes({1, 4}) + "NAME" + bytes({2, 4, 0x21, 0xFF, 0x22, 0xFF, 0xFA, 0xFC});
     EXPECT_EQ(msg.substr(0, 9), "9D00001" + bytes({0, static_cast<int>(9 + stream.size())}));
     EXPECT_EQ(msg.substr(9, stream.size() + 1), stream + bytes({0xFE}));
     EXPECT_EQ(msg.substr(9 + stream.size() + 1), "0E00001" + std::string(244, ' '));
@@ -175,7 +176,8 @@ TEST_P(Encode, UnwritableGroupAndItemNumbersStop) {
                       const char* pos) {
         c.execute(
             "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
-            " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", \"項目№\","
+            " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", "
+            "\"項目№\","
             " \"項目位置\", \"属性\", \"長さ\", \"小数部長さ\", \"マルチ明細番号\", \"繰返し数\")"
             " VALUES (?, ?, 'BADNO001', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
             {std::string(kind), std::string(cls), std::int64_t{serial}, std::int64_t{serial},

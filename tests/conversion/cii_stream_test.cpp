@@ -33,23 +33,21 @@ TEST_P(Tags, AreWrittenByMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tags,
-    testing::Values(TagCase{"OneByteZero", 0, TagMode::OneByte, true, bytes({0})},
-                    TagCase{"OneByte239", 239, TagMode::OneByte, true, bytes({0xEF})},
-                    TagCase{"OneByte240Refused", 240, TagMode::OneByte, false, ""},
-                    TagCase{"OneByteNegativeRefused", -1, TagMode::OneByte, false, ""},
-                    TagCase{"TwoByte5", 5, TagMode::TwoByte, true, bytes({0x00, 0x05})},
-                    TagCase{"TwoByte240", 240, TagMode::TwoByte, true, bytes({0x00, 0xF0})},
-                    TagCase{"TwoByteEFFF", 0xEFFF, TagMode::TwoByte, true, bytes({0xEF, 0xFF})},
-                    TagCase{"TwoByteF000Refused", 0xF000, TagMode::TwoByte, false, ""},
-                    TagCase{"TwoByteFFFFRefused", 0xFFFF, TagMode::TwoByte, false, ""},
-                    TagCase{"ThreeByte10000", 0x10000, TagMode::TwoByte, true,
-                            bytes({0xF1, 0x00, 0x00})},
-                    TagCase{"ThreeByte12345", 0x12345, TagMode::TwoByte, true,
-                            bytes({0xF1, 0x23, 0x45})},
-                    TagCase{"ThreeByte7FFFF", 0x7FFFF, TagMode::TwoByte, true,
-                            bytes({0xF7, 0xFF, 0xFF})},
-                    TagCase{"Above7FFFFRefused", 0x80000, TagMode::TwoByte, false, ""},
-                    TagCase{"NegativeRefused", -5, TagMode::TwoByte, false, ""}),
+    testing::Values(
+        TagCase{"OneByteZero", 0, TagMode::OneByte, true, bytes({0})},
+        TagCase{"OneByte239", 239, TagMode::OneByte, true, bytes({0xEF})},
+        TagCase{"OneByte240Refused", 240, TagMode::OneByte, false, ""},
+        TagCase{"OneByteNegativeRefused", -1, TagMode::OneByte, false, ""},
+        TagCase{"TwoByte5", 5, TagMode::TwoByte, true, bytes({0x00, 0x05})},
+        TagCase{"TwoByte240", 240, TagMode::TwoByte, true, bytes({0x00, 0xF0})},
+        TagCase{"TwoByteEFFF", 0xEFFF, TagMode::TwoByte, true, bytes({0xEF, 0xFF})},
+        TagCase{"TwoByteF000Refused", 0xF000, TagMode::TwoByte, false, ""},
+        TagCase{"TwoByteFFFFRefused", 0xFFFF, TagMode::TwoByte, false, ""},
+        TagCase{"ThreeByte10000", 0x10000, TagMode::TwoByte, true, bytes({0xF1, 0x00, 0x00})},
+        TagCase{"ThreeByte12345", 0x12345, TagMode::TwoByte, true, bytes({0xF1, 0x23, 0x45})},
+        TagCase{"ThreeByte7FFFF", 0x7FFFF, TagMode::TwoByte, true, bytes({0xF7, 0xFF, 0xFF})},
+        TagCase{"Above7FFFFRefused", 0x80000, TagMode::TwoByte, false, ""},
+        TagCase{"NegativeRefused", -5, TagMode::TwoByte, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GroupCase {
@@ -71,29 +69,27 @@ TEST_P(GroupStarts, AreWrittenByMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroupStarts,
-    testing::Values(GroupCase{"OneByteDigit", "3", TagMode::OneByte, true, bytes({0xFA})},
-                    GroupCase{"OneByteNumber", "12", TagMode::OneByte, true, bytes({0xFA})},
-                    GroupCase{"OneByteLetter", "B", TagMode::OneByte, true, bytes({0xFA})},
-                    GroupCase{"Digit", "3", TagMode::TwoByte, true, bytes({0xF0, 0xFA, 0x33})},
-                    GroupCase{"Zero", "0", TagMode::TwoByte, true, bytes({0xFA, 0x30})},
-                    GroupCase{"Letter", "B", TagMode::TwoByte, true, bytes({0xFA, 0x42})},
-                    GroupCase{"Letters", "AB", TagMode::TwoByte, true, bytes({0xFA, 0x41})},
-                    GroupCase{"Z", "Z", TagMode::TwoByte, true, bytes({0xFA, 0x5A})},
-                    GroupCase{"Number", "12", TagMode::TwoByte, true,
-                              bytes({0xF0, 0xFD, 0x00, 0x0C})},
-                    GroupCase{"LeadingZeros", "012", TagMode::TwoByte, true,
-                              bytes({0xF0, 0xFD, 0x00, 0x0C})},
-                    GroupCase{"Largest", "65535", TagMode::TwoByte, true,
-                              bytes({0xF0, 0xFD, 0xFF, 0xFF})},
-                    GroupCase{"TooLarge", "65536", TagMode::TwoByte, false, ""},
-                    GroupCase{"SmallNumberNotOneDigit", "05", TagMode::TwoByte, false, ""},
-                    GroupCase{"AfterZ", "ZA", TagMode::TwoByte, false, ""},
-                    GroupCase{"Lowercase", "a", TagMode::TwoByte, false, ""}),
+    testing::Values(
+        GroupCase{"OneByteDigit", "3", TagMode::OneByte, true, bytes({0xFA})},
+        GroupCase{"OneByteNumber", "12", TagMode::OneByte, true, bytes({0xFA})},
+        GroupCase{"OneByteLetter", "B", TagMode::OneByte, true, bytes({0xFA})},
+        GroupCase{"Digit", "3", TagMode::TwoByte, true, bytes({0xF0, 0xFA, 0x33})},
+        GroupCase{"Zero", "0", TagMode::TwoByte, true, bytes({0xFA, 0x30})},
+        GroupCase{"Letter", "B", TagMode::TwoByte, true, bytes({0xFA, 0x42})},
+        GroupCase{"Letters", "AB", TagMode::TwoByte, true, bytes({0xFA, 0x41})},
+        GroupCase{"Z", "Z", TagMode::TwoByte, true, bytes({0xFA, 0x5A})},
+        GroupCase{"Number", "12", TagMode::TwoByte, true, bytes({0xF0, 0xFD, 0x00, 0x0C})},
+        GroupCase{"LeadingZeros", "012", TagMode::TwoByte, true, bytes({0xF0, 0xFD, 0x00, 0x0C})},
+        GroupCase{"Largest", "65535", TagMode::TwoByte, true, bytes({0xF0, 0xFD, 0xFF, 0xFF})},
+        GroupCase{"TooLarge", "65536", TagMode::TwoByte, false, ""},
+        GroupCase{"SmallNumberNotOneDigit", "05", TagMode::TwoByte, false, ""},
+        GroupCase{"AfterZ", "ZA", TagMode::TwoByte, false, ""},
+        GroupCase{"Lowercase", "a", TagMode::TwoByte, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Reading elements from a stream held in one 32001-byte block.
 class ElementReading : public testing::Test {
-protected:
+  protected:
     std::vector<CiiElement> read_all(const std::string& stream, TagMode mode = TagMode::OneByte) {
         testsupport::write_file(dir_ / "s.cii", stream);
         CiiFileReader file(dir_ / "s.cii");
@@ -132,8 +128,8 @@ TEST_F(ElementReading, OneByteMode) {
 }
 
 TEST_F(ElementReading, TwoByteModeAfterTheSwitch) {
-    auto e = read_all(bytes({0xF0, 0x80, 0x01, 0xF1, 0x00, 0x05, 0xF0, 0xF8, 0xF9, 0x33, 0xFA,
-                             0x31, 0xFD, 0x01, 0x02, 0xFF, 0xFE}));
+    auto e = read_all(bytes({0xF0, 0x80, 0x01, 0xF1, 0x00, 0x05, 0xF0, 0xF8, 0xF9, 0x33, 0xFA, 0x31,
+                             0xFD, 0x01, 0x02, 0xFF, 0xFE}));
     ASSERT_EQ(e.size(), 10u);
     EXPECT_EQ(e[0].kind, K::SwitchedMode);
     EXPECT_EQ(e[1].tag, 32769);

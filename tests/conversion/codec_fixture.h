@@ -42,14 +42,13 @@ struct BodyBuilder {
 };
 
 class CodecSite : public ::testing::TestWithParam<testsupport::Engine> {
-protected:
+  protected:
     void SetUp() override {
         db_ = std::make_unique<testsupport::TestDatabase>(
             GetParam(), std::vector<std::string>{"db/fixtures/format_masters.sql"});
         core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
         ctx_.log_folder = dir_.path();
-        platform::set_clock(
-            [] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
+        platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
     }
     void TearDown() override {
         platform::set_clock({});

@@ -27,7 +27,7 @@ struct Row {
 };
 
 class LayoutLoad : public testing::TestWithParam<Engine> {
-protected:
+  protected:
     void SetUp() override {
         db_ = std::make_unique<TestDatabase>(GetParam());
         core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
@@ -43,7 +43,8 @@ protected:
                 "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
                 " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\","
                 " \"項目№\", \"項目位置\", \"項目名称\", \"属性\", \"長さ\", \"小数部長さ\","
-                " \"マルチ明細番号\", \"繰返し数\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                " \"マルチ明細番号\", \"繰返し数\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?)",
                 {kind, std::string("1234"), std::string("BPID0001"), std::int64_t{serial},
                  std::int64_t{serial}, std::int64_t{r.level}, std::int64_t{r.item_no},
                  std::string(" 1 "), std::string(" 名称 "), std::string(r.attr),
@@ -83,7 +84,7 @@ TEST_P(LayoutLoad, ComputesTheLengthOfOneOccurrenceOfEveryGroup) {
 }
 
 TEST_P(LayoutLoad, SiblingGroupsAndZeroRepeats) {
-    insert("E", {{0, "M", 0, 0, 0},   // repeat 0 counts once
+    insert("E", {{0, "M", 0, 0, 0},  // repeat 0 counts once
                  {1, "M", 0, 0, 2},
                  {2, "X", 3},
                  {1, "M", 0, 0, 4},
@@ -141,7 +142,8 @@ TEST_P(LayoutLoad, MessageGroupAndFormatLookups) {
         {std::string("PARTNER"), std::string("OWN001      "), std::string("1234"),
          std::string("BPID0001"), std::string(" "), std::string("送信者 ")});
     c.execute(
-        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\", \"格納モード\","
+        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\", "
+        "\"格納モード\","
         " \"XML文字コード\") VALUES (?, ?, ?, ?)",
         {std::string("1234"), std::string("BPID0001"), std::string(" "), std::string("U")});
     MESSAGE_GROUP_REC g;
@@ -150,7 +152,7 @@ TEST_P(LayoutLoad, MessageGroupAndFormatLookups) {
     EXPECT_EQ(g.BPID, "BPID0001");
     EXPECT_EQ(g.格納モード, " ");
     EXPECT_EQ(g.発信者コード, "送信者 ");  // as stored
-    EXPECT_EQ(g.受信者コード, "");        // no value
+    EXPECT_EQ(g.受信者コード, "");         // no value
     EXPECT_FALSE(MESSAGE_GROUP_LOOKUP("PARTNER     ", "OWN002      ", "1234", g));
 
     FORMAT_INFO_REC f;
