@@ -53,7 +53,7 @@ void code_check(const char* field, const char* label, const char* category,
 
 void FIELD_CHECK(std::int16_t index, std::int16_t& err) {
     forms::FIELD_FORMAT(index);
-    if (index < 0 || index >= static_cast<int>(forms::CTRL.size())) return;
+    if (index < 0 || index >= static_cast<int>(forms::CTRL.size()) || !forms::CTRL[index]) return;
     const QString name = forms::CTRL[index]->objectName();
     if (name == "SDATE") {
         SDATE_CHECK(err);

@@ -1,0 +1,69 @@
+// The program's operator port shows real message boxes: the program's title as caption, the
+// icon, buttons and default button asked for, and the pressed button as the answer.
+#include "screens/qt_operator_port.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;
+    int buttons = 0;
+};
+
+class QtOperatorPortTest : public ::testing::Test {
+  protected:
+    SeenBox ask(const platform::MessageRequest& r, Qt::Key key, platform::Button& pressed) {
+        SeenBox result;
+        QTimer::singleShot(0, [&result, key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            result = {box->windowTitle(), box->text(), box->icon(),
+                      box->standardButton(box->defaultButton()), int(box->buttons().size())};
+            QTest::keyClick(box, key);
+        });
+        pressed = port.message(r);
+        return result;
+    }
+    screens::QtOperatorPort port;
+};
+
+TEST_F(QtOperatorPortTest, TheExitQuestionDefaultsToNoUnderTheProgramsTitle) {
+    platform::Button pressed{};
+    SeenBox seen = ask(
+        {"終了してもよろしいですか", platform::Icon::Exclamation, platform::Buttons::YesNo, 1, ""},
+        Qt::Key_Return, pressed);
+    EXPECT_EQ(seen.title, "EDI処理履歴照会");
+    EXPECT_EQ(seen.text, "終了してもよろしいですか");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.default_button, QMessageBox::No);
+    EXPECT_EQ(seen.buttons, 2);
+    EXPECT_EQ(pressed, platform::Button::No);
+}
+
+TEST_F(QtOperatorPortTest, AnOkBoxWithoutIconAnswersOkAlsoToEsc) {
+    platform::Button pressed{};
+    SeenBox seen =
+        ask({"該当データがありませんでした", platform::Icon::None, platform::Buttons::Ok, 0, ""},
+            Qt::Key_Escape, pressed);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(pressed, platform::Button::Ok);
+}
+
+TEST_F(QtOperatorPortTest, AGivenTitleReplacesTheProgramsTitle) {
+    platform::Button pressed{};
+    SeenBox seen = ask({"x", platform::Icon::Information, platform::Buttons::OkCancel, 1, "Mail"},
+                       Qt::Key_Return, pressed);
+    EXPECT_EQ(seen.title, "Mail");
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(pressed, platform::Button::Cancel);
+}
+
+}  // namespace
