@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <cstdio>
 
 #include "core/forms/input_fields.h"
 #include "core/forms/key_codes.h"
@@ -106,6 +107,7 @@ void G4785253::build_controls() {
 
     CMD_0 = place(new QPushButton(QString::fromUtf8("復元(&R)"), this), "CMD_0", 11250, 7900, 1300,
                   450);
+    CMD_0->setAutoDefault(true);  // Enter on the focused button presses it
     connect(CMD_0, &QPushButton::clicked, this, [] {
         if (main_window_hooks().HIST_RESTORE_CLICK) main_window_hooks().HIST_RESTORE_CLICK();
     });

@@ -258,6 +258,19 @@ TEST_P(MainWindowKeys, TheGridKeepsItsKeysEscReturnsToTheDateAndF5OpensTheRun) {
     EXPECT_EQ(procinfo, 2);
 }
 
+TEST_P(MainWindowKeys, TheRestoreButtonOpensTheRestoreScreenByClickOrEnter) {
+    int restore = 0;
+    screens::main_window_hooks().HIST_RESTORE_CLICK = [&] { ++restore; };
+    QTest::mouseClick(window->CMD_0, Qt::LeftButton);
+    EXPECT_EQ(restore, 1);
+    focus(window->CMD_0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(restore, 2);
+    EXPECT_EQ(focused(), window->CMD_0);
+    key(Qt::Key_Escape);  // Esc anywhere but the grid asks to end the program
+    EXPECT_EQ(texts(), std::vector<std::string>{"終了してもよろしいですか"});
+}
+
 TEST_P(MainWindowKeys, AClickSelectsTheWholeRow) {
     focus(window->CNTCD);
     key(Qt::Key_Return);
