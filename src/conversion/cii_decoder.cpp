@@ -344,7 +344,7 @@ void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
     if (beyond_[d_]) return log(kNotInLayout, "-01");  // an occurrence the local layout lacks
 
     const LocalValue r =
-        cii_to_local_value(items(e), ctx_.LOCAL_ITEMS(l), value_, ctx_.GROUP_HEADER.charset_16bit(),
+        CII_VALUE_TO_LOCAL(items(e), ctx_.LOCAL_ITEMS(l), value_, ctx_.GROUP_HEADER.charset_16bit(),
                            links.receive_width[e], text_);
     if (r == LocalValue::NoConversion) return log(kNoConversion);
     if (r == LocalValue::Cut) log(kNotInLayout, "-02");
@@ -353,19 +353,21 @@ void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
 
 // Puts a text into the line at a 1-based position, never past the line's end.
 void Decoder::put(std::int64_t position, std::string_view text) {
-    std::string& line = ctx_.LOCAL_LINE;
-    if (position < 1 || text.empty()) return;
-    const auto start = static_cast<std::size_t>(std::min<std::int64_t>(position - 1, kFarAway));
-    if (start >= line.size()) return log(kNotInLayout, "-02");
-    std::string_view fit = text;
-    if (fit.size() > line.size() - start) {
-        fit = platform::cp932::cut_bytes(text, line.size() - start);
-        log(kNotInLayout, "-02");
-    }
-    std::memcpy(line.data() + start, fit.data(), fit.size());
+    if (!LOCAL_LINE_PUT(ctx_.LOCAL_LINE, position, text)) log(kNotInLayout, "-02");
 }
 
 }  // namespace
+
+bool LOCAL_LINE_PUT(std::string& line, std::int64_t pos, std::string_view value) {
+    if (pos < 1 || value.empty()) return true;
+    if (pos - 1 >= static_cast<std::int64_t>(line.size())) return false;
+    const auto start = static_cast<std::size_t>(pos - 1);
+    std::string_view fit = value;
+    if (fit.size() > line.size() - start)
+        fit = platform::cp932::cut_bytes(value, line.size() - start);
+    std::memcpy(line.data() + start, fit.data(), fit.size());
+    return fit.size() == value.size();
+}
 
 // ---- The blank local body -------------------------------------------------------------------
 
@@ -401,19 +403,20 @@ bool LOCAL_TEMPLATE_BUILD(ConversionContext& ctx) {
             stride[level + 1] = l.長さ;
             continue;
         }
-        std::string v = local_blank_value(l);
         const std::int64_t pos = leading_integer(l.項目位置);
-        if (v.empty() || pos < 1) continue;
-        Put p{pos, 0, 1, std::move(v)};
+        if (pos < 1) continue;
+        Put p{pos, 0, 1, {}};
         if (level > 0 && level < rep.size()) {
             p.stride = stride[level];
             p.count = rep[level];
         }
-        // The last place the value reaches widens the body when it lies beyond it.
-        const std::int64_t end =
-            p.position + p.stride * (p.count - 1) + static_cast<std::int64_t>(p.value.size()) - 1;
-        body = std::max(body, end);
-        if (body > LOCAL_BODY_MAX) return false;
+        // The place the value reaches (at most the item and its decimal point) must lie
+        // within a line before the value is made; beyond the body it widens the body.
+        const std::int64_t last_start = p.position + p.stride * (p.count - 1);
+        if (last_start + std::int64_t{l.長さ} > LOCAL_BODY_MAX) return false;
+        p.value = local_blank_value(l);
+        if (p.value.empty()) continue;
+        body = std::max(body, last_start + static_cast<std::int64_t>(p.value.size()) - 1);
         puts.push_back(std::move(p));
     }
 

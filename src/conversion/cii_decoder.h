@@ -31,6 +31,11 @@ std::filesystem::path local_output_name(const std::filesystem::path& outFile,
 // and ctx.LOCAL_BODY_LEN. False when the body would be larger than a line may be.
 bool LOCAL_TEMPLATE_BUILD(ConversionContext& ctx);
 
+// Writes value into the line at the 1-based byte position, replacing as many bytes as it
+// has, but never past the line's end: a value that does not fit is cut there on a character
+// boundary. False when it had to be cut (or lay wholly beyond the line).
+bool LOCAL_LINE_PUT(std::string& line, std::int64_t pos, std::string_view value);
+
 // The longest local line body the codec handles.
 inline constexpr std::int64_t LOCAL_BODY_MAX = 16 << 20;
 

@@ -40,6 +40,13 @@ void increment(std::string& digits) {
 
 std::int64_t non_negative(std::int64_t v) { return v < 0 ? 0 : v; }
 
+// Decimal places as the arithmetic uses them: a master value beyond any sensible number of
+// places is taken as that bound, so that no absurd value can make a text of gigabytes.
+constexpr std::int64_t kMaxPlaces = 1000;
+std::int64_t places_of(std::int32_t decimals) {
+    return std::min<std::int64_t>(non_negative(decimals), kMaxPlaces);
+}
+
 char charset_letter(char c) { return c == 'S' || c == 'U' ? c : 'M'; }
 
 // Cuts CP932 text to at most `width` bytes on a character boundary.
@@ -122,7 +129,7 @@ namespace {
 
 bool number_value(const FORMAT_ITEM_REC& E, std::string_view local, std::string& value) {
     DecimalText d = leading_decimal(local);
-    d.shift(E.小数部長さ);
+    d.shift(places_of(E.小数部長さ));
     d.floor_to(0);
     std::string digits = d.whole;
     const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
@@ -195,8 +202,8 @@ namespace {
 LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_view one,
                        std::string& text) {
     DecimalText d = leading_decimal(one);
-    d.shift(-static_cast<std::int64_t>(E.小数部長さ));
-    const std::int64_t places = non_negative(L.小数部長さ);
+    d.shift(-places_of(E.小数部長さ));
+    const std::int64_t places = places_of(L.小数部長さ);
     d.floor_to(places);
     // The sign takes a place of the field; the digits are padded or cut, never the sign.
     const std::int64_t digits =
@@ -222,7 +229,10 @@ LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::
 void date_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_view one,
                std::string& text) {
     std::string t(one);
-    const std::size_t e_len = static_cast<std::size_t>(non_negative(E.長さ));
+    std::size_t e_len = static_cast<std::size_t>(non_negative(E.長さ));
+    // Zeros beyond the local length and the six digits of the century rule change nothing
+    // of the result: no more of them are put in front.
+    e_len = std::min<std::size_t>(e_len, std::max<std::size_t>(non_negative(L.長さ), 7));
     if (t.size() < e_len) t.insert(0, e_len - t.size(), '0');
     if (t.size() == 6 && is_digit(t[0]) && is_digit(t[1])) {
         t.insert(0, t.substr(0, 2) <= "50" ? "20" : "19");
@@ -240,7 +250,7 @@ void pad_full_width(std::string& text, std::int64_t width) {
 
 }  // namespace
 
-LocalValue cii_to_local_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L,
+LocalValue CII_VALUE_TO_LOCAL(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L,
                               std::string_view value, char charset_16bit, std::int32_t width,
                               std::string& text) {
     const std::string pair = E.属性 + L.属性;
@@ -273,7 +283,7 @@ std::string local_blank_value(const FORMAT_ITEM_REC& L) {
     const std::string& a = L.属性;
     std::string text;
     if (a == "9" || a == "N" || a == "Y") {
-        const std::int64_t places = non_negative(L.小数部長さ);
+        const std::int64_t places = places_of(L.小数部長さ);
         text.assign(static_cast<std::size_t>(non_negative(L.長さ - places)), '0');
         if (places != 0) {
             text.push_back('.');

@@ -47,7 +47,7 @@ enum class LocalValue {
 
 // The local text of a CII value by the pair of E's and L's 属性, fitted into the local field
 // of `width` bytes: never longer than it.
-LocalValue cii_to_local_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L,
+LocalValue CII_VALUE_TO_LOCAL(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L,
                               std::string_view value, char charset_16bit, std::int32_t width,
                               std::string& text);
 

@@ -220,6 +220,18 @@ TEST_P(Decode, NeitherCrashesNorHangsOnGarbage) {
     SUCCEED();
 }
 
+TEST(LocalLinePut, NeverWritesPastTheLine) {
+    std::string line = "-----";
+    EXPECT_TRUE(LOCAL_LINE_PUT(line, 2, "AB"));
+    EXPECT_EQ(line, "-AB--");
+    EXPECT_FALSE(LOCAL_LINE_PUT(line, 4, "XYZ"));
+    EXPECT_EQ(line, "-ABXY");
+    EXPECT_FALSE(LOCAL_LINE_PUT(line, 5, sj("亜")));  // no half of a character
+    EXPECT_EQ(line, "-ABXY");
+    EXPECT_FALSE(LOCAL_LINE_PUT(line, 6, "Q"));
+    EXPECT_EQ(line, "-ABXY");
+}
+
 TEST(LocalOutputName, TheClassGoesBeforeTheExtensionOfTheFileName) {
     EXPECT_EQ(local_output_name("/rcv/00000001_RCV_CENTER______.LOC", "1001"),
               "/rcv/00000001_RCV_CENTER______1001.LOC");

@@ -89,7 +89,7 @@ class ReceiveValues : public testing::TestWithParam<ReceiveCase> {};
 TEST_P(ReceiveValues, IntoTheLocalField) {
     const auto& c = GetParam();
     std::string t;
-    EXPECT_EQ(cii_to_local_value(c.E, c.L, c.value, c.charset, c.width, t), c.result);
+    EXPECT_EQ(CII_VALUE_TO_LOCAL(c.E, c.L, c.value, c.charset, c.width, t), c.result);
     EXPECT_EQ(t, c.text);
     EXPECT_LE(t.size(), static_cast<std::size_t>(c.width));
 }
