@@ -9,8 +9,8 @@ namespace conversion {
 
 namespace {
 
-constexpr std::size_t READ_CHUNK = 1u << 20;  // 1 MiB per read
-constexpr std::size_t WRITE_BUFFER = 1u << 20;
+constexpr std::size_t READ_CHUNK = 256u << 10;  // 256 KiB per read
+constexpr std::size_t WRITE_BUFFER = 256u << 10;
 
 // Columns `first`..`first + width - 1` (1-based) of the line, as far as the line reaches.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {

@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     conversion::ConversionContext ctx;
     ctx.log_folder = out;
+    ctx.log.open(out);  // kept open for the conversion, as the codec's entry does
     std::string result = "0000";
     conversion::CII_TO_LOCAL_CONVERT(ctx, "", 1, in, out / "R.LOC", result);
+    ctx.log.close();
     if (!ctx.CONV_ERR_CODE.empty() && !is_code(ctx.CONV_ERR_CODE)) std::abort();
     return 0;
 }
