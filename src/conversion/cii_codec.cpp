@@ -25,7 +25,8 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
     ctx.CONV_ERR_CODE.clear();
     ctx.log.clear_failure();
     if (!ctx.log.open(ctx.log_directory())) {
-        result = "9999";  // no conversion runs without its log
+        ctx.CONV_ERR_CODE = "9999";  // no conversion runs without its log
+        result = ctx.CONV_ERR_CODE;
         return;
     }
     ctx.ERR_LOG_WRITE(0, codec_start_message(serialNo, platform::now()), 0);
