@@ -107,6 +107,16 @@ TEST_P(Decode, LogsWhatItCannotPlaceAndGoesOn) {
     EXPECT_EQ(lines[0].substr(39, 10), "ABCDEFGHIJ");
 }
 
+TEST_P(Decode, AGroupNotFoundStillOpensADepth) {
+    // Two-byte mode: group 99 is no group of LOADEX01; its item is not found at depth 1, and
+    // after its end the level-0 item 8 is found again.
+    std::string s = bytes({0xF0, 0xFD, 0x00, 0x63, 0x00, 0x03, 0x01}) + "5" + bytes({0xFC}) +
+                    bytes({0x00, 0x08, 0x03}) + "END";
+    ASSERT_EQ(decode(header() + message(s) + trailer(1)), "0000");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"0010"});
+    EXPECT_EQ(CodecSite::lines_of(file("out1001.LOC")).at(0).substr(39 + 97, 8), "END     ");
+}
+
 TEST_P(Decode, RecordLoopAndItsLogLines) {
     // Padding of a record the reader does not skip (flag "10" in mode M): code 8 -02 per pair;
     // a digit not followed by "D": code 8 -01; a data record before any header: code 8.
