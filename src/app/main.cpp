@@ -1,7 +1,8 @@
 // The program's entry: builds the Qt application with the main window, installs the operator
 // port of real message boxes and the screens' two start-up hooks, hands the command line
 // (the arguments after the program's name, joined by blanks) to the start-up and runs the
-// event loop. Without any display the start-up runs alone and says where it ended.
+// event loop. Without any display the start-up runs alone, through the console port, and the
+// program then says that it has no display for its window and ends with status 2.
 #include <QApplication>
 #include <QDate>
 #include <QTimer>
@@ -51,10 +52,10 @@ int main(int argc, char** argv) {
     }
     if (!has_display()) {
         core::Main(command_line);
-        if (!core::has_screen_start_hook()) {
-            std::cout << "start-up complete; main window not built yet" << std::endl;
-        }
-        return 0;
+        std::cerr << "EDI処理履歴照会: start-up complete; no display to show the main window on "
+                     "(DISPLAY and WAYLAND_DISPLAY are unset)"
+                  << std::endl;
+        return 2;
     }
 
     QApplication app(argc, argv);

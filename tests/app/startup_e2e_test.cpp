@@ -66,8 +66,10 @@ const Row kRows[] = {
      "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", ""},
     {"OperatorCodeWithApostrophe", Row::Deep, true, false, true, "1", true, "OP'1", 1,
      "EDI処理履歴照会: オペレータ入力エラー\n", ""},
-    {"Success", Row::Deep, true, false, true, "2.5", true, "OP001", 0, "",
-     "start-up complete; main window not built yet\n"},
+    {"SuccessWithoutADisplay", Row::Deep, true, false, true, "2.5", true, "OP001", 2,
+     "EDI処理履歴照会: start-up complete; no display to show the main window on (DISPLAY and "
+     "WAYLAND_DISPLAY are unset)\n",
+     ""},
 };
 
 class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::Engine, Row>> {
