@@ -80,7 +80,10 @@ class LineGenerator {
 
     static std::string zeros(const conversion::FORMAT_ITEM_REC& r) {
         std::string s(static_cast<std::size_t>(r.長さ - r.小数部長さ), '0');
-        if (r.小数部長さ != 0) s += "." + std::string(static_cast<std::size_t>(r.小数部長さ), '0');
+        if (r.小数部長さ != 0) {
+            s.push_back('.');
+            s.append(static_cast<std::size_t>(r.小数部長さ), '0');
+        }
         return s;
     }
 
@@ -161,8 +164,14 @@ class LineGenerator {
             d = digits(rng, uniform(rng, 1, width));
         } while (d.find_first_not_of('0') == std::string::npos);
         d.insert(0, static_cast<std::size_t>(width) - d.size(), '0');
-        if (l.小数部長さ != 0) d.insert(d.size() - static_cast<std::size_t>(l.小数部長さ), ".");
-        return negative ? "-" + d : d;
+        const std::size_t whole = d.size() - static_cast<std::size_t>(l.小数部長さ);
+        std::string text(negative ? "-" : "");
+        text.append(d, 0, whole);
+        if (l.小数部長さ != 0) {
+            text.push_back('.');
+            text.append(d, whole, std::string::npos);
+        }
+        return text;
     }
 
     // One-byte text: ASCII, half-width katakana and double-byte characters, neither
@@ -184,7 +193,7 @@ class LineGenerator {
             }
         }
         while (!s.empty() && s.back() == ' ') s.pop_back();
-        if (s.empty()) s = "X";
+        if (s.empty()) s.assign(1, 'X');
         s.resize(static_cast<std::size_t>(width), ' ');
         return s;
     }
