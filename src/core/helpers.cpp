@@ -17,6 +17,7 @@
 #include "platform/file_list.h"
 #include "platform/operator_port.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 
 namespace core {
 namespace fs = std::filesystem;
@@ -102,38 +103,14 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::u32string to_u32(const std::string& utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = b < 0x80           ? 1
-                        : (b >> 5) == 0x6  ? 2
-                        : (b >> 4) == 0xE  ? 3
-                        : (b >> 3) == 0x1E ? 4
-                                           : 0;
-        bool ok = n > 0 && i + n <= utf8.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            ok = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
+std::u32string to_u32(const std::string& utf8) { return platform::utf8::decode(utf8); }
 
 std::wstring to_wide(const std::string& utf8) {
     std::u32string u = to_u32(utf8);
     return std::wstring(u.begin(), u.end());  // wchar_t holds a whole code point on Linux
 }
 
-std::size_t char_count(const std::string& utf8) { return to_u32(utf8).size(); }
+std::size_t char_count(const std::string& utf8) { return platform::utf8::count(utf8); }
 
 }  // namespace
 

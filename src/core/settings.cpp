@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/profile.h"
+#include "platform/utf8.h"
 
 namespace core {
 
@@ -110,24 +111,6 @@ std::optional<double> parse_decimal(const std::string& number) {
     return v;
 }
 
-// Counts UTF-8 characters; a stray byte counts as one.
-std::size_t utf8_char_end(const std::string& s, std::size_t chars) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < chars && i < s.size(); ++n) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-}
-
-std::size_t utf8_char_count(const std::string& s) {
-    std::size_t n = 0;
-    for (char c : s) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 std::optional<double> ini_to_double(const std::string& text) {
@@ -169,8 +152,8 @@ double ini_leading_number(const std::string& text) {
 }
 
 std::string fixed_length(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, utf8_char_end(text, width));
-    std::size_t n = utf8_char_count(out);
+    std::string out = text.substr(0, platform::utf8::offset_after(text, width));
+    std::size_t n = platform::utf8::count(out);
     if (n < width) out.append(width - n, ' ');
     return out;
 }

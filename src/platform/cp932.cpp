@@ -3,6 +3,8 @@
 // character by character and go on.
 #include "platform/cp932.h"
 
+#include "platform/utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -66,17 +68,6 @@ private:
     iconv_t cd_;
 };
 
-// Length of the UTF-8 sequence that starts `s` (1 for a stray byte).
-std::size_t utf8_sequence_length(std::string_view s) {
-    unsigned char b = static_cast<unsigned char>(s[0]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (n > s.size()) return s.size();
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
-    }
-    return n;
-}
-
 // Length of the CP932 sequence that iconv refused: a lead byte with a valid trail byte is
 // one undecodable character, anything else one byte.
 std::size_t cp932_sequence_length(std::string_view s) {
@@ -108,7 +99,7 @@ bool is_ascii(std::string_view s) {
 
 std::string from_utf8(std::string_view utf8) {
     if (is_ascii(utf8)) return std::string(utf8);
-    return to_cp932().run(utf8, utf8_sequence_length);
+    return to_cp932().run(utf8, utf8::sequence_length);
 }
 
 std::string to_utf8(std::string_view bytes) {
@@ -139,7 +130,7 @@ std::string cut_utf8(std::string_view utf8, std::size_t max_bytes) {
     std::size_t used = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        std::size_t n = utf8_sequence_length(utf8.substr(i));
+        std::size_t n = utf8::sequence_length(utf8.substr(i));
         std::size_t w = byte_length(utf8.substr(i, n));
         if (used + w > max_bytes) break;
         used += w;

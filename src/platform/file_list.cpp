@@ -2,6 +2,8 @@
 // listing through std::filesystem that never throws.
 #include "platform/file_list.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -10,31 +12,7 @@ namespace platform::file_list {
 namespace {
 
 // The code points of a UTF-8 text; a stray byte counts as one unit of its own.
-std::u32string code_points(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        std::size_t n = b < 0x80           ? 1
-                        : (b >> 5) == 0x6  ? 2
-                        : (b >> 4) == 0xE  ? 3
-                        : (b >> 3) == 0x1E ? 4
-                                           : 0;
-        bool ok = n > 0 && i + n <= s.size();
-        for (std::size_t k = 1; ok && k < n; ++k) {
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        }
-        if (!ok) {
-            out.push_back(0x110000u + b);  // outside Unicode: equal only to the same stray byte
-            ++i;
-            continue;
-        }
-        char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
+std::u32string code_points(const std::string& s) { return utf8::decode(s, true); }
 
 char32_t fold(char32_t c) { return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c; }
 

@@ -2,6 +2,8 @@
 // read by the column's SQL type, diagnostics turned into odbc::Error.
 #include "platform/odbc.h"
 
+#include "platform/utf8.h"
+
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -22,27 +24,7 @@ namespace {
 std::basic_string<SQLWCHAR> widen(std::string_view s) {
     std::basic_string<SQLWCHAR> out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        std::size_t n;
-        if (b < 0x80) { cp = b; n = 1; }
-        else if ((b >> 5) == 0x6) { cp = b & 0x1F; n = 2; }
-        else if ((b >> 4) == 0xE) { cp = b & 0x0F; n = 3; }
-        else if ((b >> 3) == 0x1E) { cp = b & 0x07; n = 4; }
-        else { cp = 0xFFFD; n = 1; }
-        if (n > 1) {
-            if (i + n > s.size()) { cp = 0xFFFD; n = s.size() - i; }
-            else {
-                for (std::size_t k = 1; k < n; ++k) {
-                    unsigned char c = static_cast<unsigned char>(s[i + k]);
-                    if ((c & 0xC0) != 0x80) { cp = 0xFFFD; n = k; break; }
-                    cp = (cp << 6) | (c & 0x3F);
-                }
-            }
-        }
-        i += n;
+    for (char32_t cp : utf8::decode(s)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));

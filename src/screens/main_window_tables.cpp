@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 
 namespace screens {
 
@@ -17,21 +18,10 @@ std::int16_t JOHOKUBUN_COUNT = 0;
 
 namespace {
 
-// The byte offset in UTF-8 text after `n` characters (or the text's end).
-std::size_t after_chars(const std::string& s, std::size_t n) {
-    std::size_t i = 0;
-    while (i < s.size() && n > 0) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-        --n;
-    }
-    return i;
-}
-
 JOHOKUBUN_REC entry_of_line(const std::string& line) {
-    const std::size_t code_end = after_chars(line, 4);
+    const std::size_t code_end = platform::utf8::offset_after(line, 4);
     const std::string rest = line.substr(code_end);
-    return {line.substr(0, code_end), rest.substr(0, after_chars(rest, 20))};
+    return {line.substr(0, code_end), rest.substr(0, platform::utf8::offset_after(rest, 20))};
 }
 
 }  // namespace

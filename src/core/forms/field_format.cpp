@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 
 namespace forms {
 namespace {
@@ -17,18 +18,7 @@ using Chars = std::vector<std::string>;  // one UTF-8 character per element
 
 Chars split_chars(std::string_view text) {
     Chars out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80           ? 1
-                        : (b >> 5) == 0x6  ? 2
-                        : (b >> 4) == 0xE  ? 3
-                        : (b >> 3) == 0x1E ? 4
-                                           : 1;
-        if (i + n > text.size()) n = 1;
-        out.emplace_back(text.substr(i, n));
-        i += n;
-    }
+    for (std::string_view c : platform::utf8::split(text)) out.emplace_back(c);
     return out;
 }
 

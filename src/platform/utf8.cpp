@@ -1,0 +1,73 @@
+// UTF-8 sequences: lead byte, then continuation bytes 10xxxxxx.
+#include "platform/utf8.h"
+
+namespace platform::utf8 {
+namespace {
+
+std::size_t expected_length(unsigned char b) {
+    if (b < 0x80) return 1;
+    if ((b >> 5) == 0x6) return 2;
+    if ((b >> 4) == 0xE) return 3;
+    if ((b >> 3) == 0x1E) return 4;
+    return 0;  // a continuation byte or a byte that never starts a sequence
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t sequence_length(std::string_view s) {
+    if (s.empty()) return 0;
+    std::size_t n = expected_length(static_cast<unsigned char>(s[0]));
+    if (n <= 1) return 1;
+    std::size_t k = 1;
+    while (k < n && k < s.size() && is_continuation(s[k])) ++k;
+    return k;
+}
+
+char32_t code_point(std::string_view s, std::size_t length, char32_t invalid) {
+    unsigned char b = static_cast<unsigned char>(s[0]);
+    std::size_t n = expected_length(b);
+    if (n == 0 || length != n) return invalid;
+    if (n == 1) return b;
+    char32_t cp = n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    return cp;
+}
+
+std::u32string decode(std::string_view s, bool keep_stray_bytes) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = sequence_length(s.substr(i));
+        char32_t invalid =
+            keep_stray_bytes ? 0x110000u + static_cast<unsigned char>(s[i]) : U'\uFFFD';
+        out.push_back(code_point(s.substr(i), n, invalid));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string_view> split(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = sequence_length(s.substr(i));
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::size_t count(std::string_view s) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++chars) i += sequence_length(s.substr(i));
+    return chars;
+}
+
+std::size_t offset_after(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < s.size() && n > 0; --n) i += sequence_length(s.substr(i));
+    return i;
+}
+
+}  // namespace platform::utf8
