@@ -10,22 +10,15 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "platform/process.h"
+#include "demo_site.h"
 #include "support/test_db.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-fs::path demo_dir() {
-    const char* own = std::getenv("EDI_DEMO_DIR");
-    return own ? fs::path(own) : testsupport::source_dir() / "demo";
-}
-fs::path demo_program() { return demo_dir() / "site/EDI/BIN/edi_history"; }
-
-bool demo_ready(benchmark::State& state) {
-    if (fs::exists(demo_program())) return true;
-    state.SkipWithError("no demo site: run scripts/demo --layout-only first");
-    return false;
-}
+using bench::demo_dir;
+using bench::demo_program;
+using bench::demo_ready;
 
 void connect_only(benchmark::State& state) {
     if (!demo_ready(state)) return;
