@@ -12,6 +12,15 @@ import sys
 REPLACEMENTS = {"№": "No_"}
 
 
+def is_digit_separator(text, i):
+    """True for the ' of a number such as 0x7'FFFF (the run of letters and digits before it
+    begins with a digit)."""
+    j = i
+    while j > 0 and (text[j - 1].isalnum() or text[j - 1] in "_'"):
+        j -= 1
+    return j < i and text[j].isdigit()
+
+
 def rewrite(text):
     out = []
     i, n = 0, len(text)
@@ -31,6 +40,8 @@ def rewrite(text):
             j = text.find(delim, k)
             j = n if j < 0 else j + len(delim)
             out.append(text[i:j]); i = j
+        elif c == "'" and is_digit_separator(text, i):
+            out.append(c); i += 1
         elif c in "\"'":
             j = i + 1
             while j < n and text[j] != c:
