@@ -67,28 +67,35 @@ class RoundTrip : public ::testing::Test {
         db_.reset();
     }
 
-    // Encodes `lines` as a local record file and decodes the CII file again; compares the
-    // decoded files, one per class, with the lines of that class. Failures name `what`.
-    void round_trip(const std::vector<std::string>& lines, const std::string& what) {
+    // Encodes `lines` as a local record file (as two files, the first `split` lines and the
+    // rest, encoded one after the other into the same CII file, when split is not 0) and
+    // decodes the CII file again; compares the decoded files, one per class, with the lines
+    // of that class. Failures name `what`.
+    void round_trip(const std::vector<std::string>& lines, const std::string& what,
+                    std::size_t split = 0) {
         const fs::path dir = work_.path() / "run";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::string content;
+        std::vector<std::string> contents(split == 0 ? 1 : 2);
         std::map<std::string, std::vector<std::string>> by_class;
-        for (const auto& l : lines) {
-            content += l + "\r\n";
-            if (!conversion::is_blank_line(l)) {
-                by_class[std::string(conversion::local_key_of(l).info_class)].push_back(l);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            contents[split != 0 && i >= split ? 1 : 0] += lines[i] + "\r\n";
+            if (!conversion::is_blank_line(lines[i])) {
+                by_class[std::string(conversion::local_key_of(lines[i]).info_class)].push_back(
+                    lines[i]);
             }
         }
-        testsupport::write_file(dir / "SND.LOC", content);
 
         conversion::ConversionContext ctx;
         ctx.log_folder = dir;
         std::string result;
-        conversion::CII_CODEC_MAIN(ctx, "", 1, "1", (dir / "SND.LOC").string(),
-                                   (dir / "SND.CII").string(), result);
-        ASSERT_EQ(result, "0000") << what << "\n" << testsupport::read_file(dir / "ERR.LOG");
+        for (std::size_t f = 0; f < contents.size(); ++f) {
+            const fs::path local = dir / ("SND" + std::to_string(f + 1) + ".LOC");
+            testsupport::write_file(local, contents[f]);
+            conversion::CII_CODEC_MAIN(ctx, "", 1, "1", local.string(), (dir / "SND.CII").string(),
+                                       result);
+            ASSERT_EQ(result, "0000") << what << "\n" << testsupport::read_file(dir / "ERR.LOG");
+        }
         conversion::CII_CODEC_MAIN(ctx, "", 1, "2", (dir / "SND.CII").string(),
                                    (dir / "RCV.LOC").string(), result);
         ASSERT_EQ(result, "0000") << what << "\n" << testsupport::read_file(dir / "ERR.LOG");
@@ -181,7 +188,8 @@ TEST_F(RoundTrip, FullLongLayoutGivesALongFormMessage) {
     EXPECT_EQ(cii.substr(251 + 7, 3), "\x80\x80\xF7");
 }
 
-// Thousands of files, each of several groups (keys coming back, blank lines between).
+// Thousands of files, each of several groups (keys coming back, blank lines between), some
+// of them as two local files encoded into one CII file.
 TEST_F(RoundTrip, GeneratedFilesComeBackByteForByte) {
     const char* env = std::getenv("EDI_ROUNDTRIP_FILES");
     const int files = env ? std::atoi(env) : 2000;
@@ -203,7 +211,10 @@ TEST_F(RoundTrip, GeneratedFilesComeBackByteForByte) {
                 if (pick(15) == 0) lines.push_back(pick(2) ? "" : "   ");
             }
         }
-        round_trip(lines, "file " + std::to_string(f) + " of seed " + std::to_string(seed));
+        // Every fifth file goes in as two local files appended to one CII file.
+        const std::size_t split =
+            f % 5 == 4 ? static_cast<std::size_t>(pick(static_cast<int>(lines.size()))) : 0;
+        round_trip(lines, "file " + std::to_string(f) + " of seed " + std::to_string(seed), split);
         if (HasFatalFailure()) return;
     }
 }
