@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WideCase{"SemiVoicedComposed", "ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},
                       WideCase{"MarksThatDoNotCompose", "ｱﾞｶﾟﾞﾟ", "ア゛カ゜゛゜"},
                       WideCase{"DoubleByteKept", "亜あ　Ａ", "亜あ　Ａ"},
-        WideCase{"DoubleBytesThenHalfWidth", "亜あAｶﾞ", "亜あＡガ"},
+                      WideCase{"DoubleBytesThenHalfWidth", "亜あAｶﾞ", "亜あＡガ"},
                       WideCase{"Mixed", "Aｱ亜ﾊﾟ1", "Ａア亜パ１"},
                       WideCase{"ControlBytesKept", "\t\r", "\t\r"}),
     [](const auto& info) { return info.param.name; });
