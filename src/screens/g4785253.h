@@ -51,6 +51,7 @@ class G4785253 : public QWidget {
   private:
     void build_controls();
     void field_focus_event(QLineEdit* box, QEvent* event);
+    void leave_focused_field();
 
     QLineEdit* focused_field_ = nullptr;  // the field that had its got-focus last
 };

@@ -206,6 +206,36 @@ TEST_P(MainWindowKeys, TheFocusedFieldShowsTheFocusColour) {
     EXPECT_EQ(window->ATSHU->selectedText(), "1");  // the whole text is selected on entry
 }
 
+// A message box takes the focus from the window for a while; a field that the focus is moved
+// to meanwhile (an invalid field found by the search) is the only one left in the focus colour.
+TEST_P(MainWindowKeys, AFieldLeftWhileAnotherWindowIsActiveLosesItsFocusColour) {
+    focus(window->CNTCD);
+    ASSERT_EQ(back_of(window->CNTCD), kFocusColor);
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_EQ(back_of(window->CNTCD), kFocusColor);  // a message box is no change of field
+
+    window->SJSHU->setFocus(Qt::OtherFocusReason);
+    box.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(focused(), window->SJSHU);
+    EXPECT_EQ(back_of(window->SJSHU), kFocusColor);
+    EXPECT_EQ(back_of(window->CNTCD), kBackColor);
+
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    window->GRID->setFocus(Qt::OtherFocusReason);  // the grid after a listing
+    box.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(focused(), window->GRID);
+    EXPECT_EQ(back_of(window->SJSHU), kBackColor);
+}
+
 TEST_P(MainWindowKeys, EscAnsweredNoKeepsTheWindowAndResetsTheOtherFieldsColour) {
     focus(window->ATSHU);
     port.answers.push_back(platform::Button::No);
