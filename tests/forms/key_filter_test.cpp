@@ -61,6 +61,17 @@ const KeyCase kCases[] = {
     {"TimeModeSwallowsSlash", "C", "", '/', 0},
     {"DateTimeModeBoth", "D", "", ':', ':'},
     {"UnknownModePassesAll", "Z", "", ',', ','},
+    {"AnyModeStartingWithOne", "1Z", "", '\'', '\''},
+    {"TextModeOfAnotherEndingKeepsCase", "2X", "", 'b', 'b'},
+    {"TextModeOfAnotherEndingSwallowsComma", "2X", "", ',', 0},
+    {"UpperModePassesBackspace", "2U", "ab", 8, 8},
+    {"DateModePassesBackspace", "B", "2002/", 8, 8},
+    {"PeriodModeFirstPeriod", "5", "12", '.', '.'},
+    {"PeriodModePeriodInsideTheText", "5", "1.5", '.', 0},
+    {"MinusCommaModeSecondMinus", "8", "-1,000", '-', 0},
+    {"TimeModeDigit", "C", "09:", '3', '3'},
+    {"DateTimeModeSlash", "D", "", '/', '/'},
+    {"DateTimeModeSwallowsPeriod", "D", "", '.', 0},
     {"LongNumericModeIsUnknown", "33", "", 'a', 'a'},
 };
 
