@@ -40,6 +40,8 @@ class Decoder {
     // Reads exactly n bytes of a record; stops with code 7 when the file ends first.
     bool read_record_bytes(char* buf, std::size_t n);
     bool skip_record_bytes(std::size_t n);
+    // Closes the local file of the group; lines that could not be written stop with 9999.
+    void close_output();
 
     void group_header();
     void group_trailer();
@@ -119,7 +121,12 @@ void Decoder::run() {
         }
         if (ctx_.stopped()) break;
     }
-    out_.close();
+    close_output();
+}
+
+void Decoder::close_output() {
+    if (!out_.is_open()) return;
+    if (!out_.close() && !ctx_.stopped()) stop(kFailure, "ローカルファイル書込エラー");
 }
 
 // ---- Group header and trailer ---------------------------------------------------------------
@@ -154,7 +161,8 @@ void Decoder::group_header() {
     if (!LOCAL_TEMPLATE_BUILD(ctx_)) return stop(kNoLocalLayout);
     ctx_.links.build(ctx_.CII_ITEMS, ctx_.LOCAL_ITEMS);
 
-    out_.close();
+    close_output();
+    if (ctx_.stopped()) return;
     const auto name = local_output_name(out_file_, ctx_.GROUP_INFO_CLASS);
     if (!out_.open(name)) return stop(kFailure, "ローカルファイル作成エラー");
 
@@ -168,7 +176,7 @@ void Decoder::group_trailer() {
     char body[CII_RECORD_BODY];
     if (!read_record_bytes(body, sizeof body)) return;
     // The message count in it is not compared with anything.
-    out_.close();
+    close_output();
     group_open_ = false;
     group_loaded_ = false;
 }

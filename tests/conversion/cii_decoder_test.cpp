@@ -141,6 +141,17 @@ TEST_P(Decode, TwoGroupsOfOneClassShareTheirFileAndAppend) {
     EXPECT_EQ(lines[0], "OLD");
 }
 
+TEST_P(Decode, ALocalFileThatCannotBeWrittenIsAFailure) {
+    // The disk is full: the lines only fail when the file is flushed at the trailer (or at
+    // the next header).
+    std::filesystem::create_symlink("/dev/full", dir_ / "out1001.LOC");
+    const std::string group = header() + message(item(1, "A")) + trailer(1);
+    EXPECT_EQ(decode(group), "9999");
+    EXPECT_EQ(log_lines().at(0).substr(0, 4), "9999");
+    EXPECT_EQ(decode(header() + message(item(1, "A")) + header("2001", "ALLATTR1") + trailer(1)),
+              "9999");
+}
+
 TEST_P(Decode, StorageFlag20ReadsOverItsMessages) {
     std::string cii = header("1001", "LOADEX01", 'M', "20") + message(item(1, "A")) + trailer(1);
     ASSERT_EQ(decode(cii), "0000");
