@@ -56,10 +56,20 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
     return lines;
 }
 
+// The first `c` of a CP932 line that is a character of its own, not the second byte of a
+// double-byte character ("ゾ" is 0x83 0x5D, and 0x5D is "]").
+std::size_t find_single_byte(std::string_view line, char c) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == c) return i;
+        if (cp932::is_lead_byte(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    return std::string_view::npos;
+}
+
 // "[name]" gives the trimmed name; any other line gives nothing.
 std::optional<std::string_view> section_name(std::string_view line) {
     if (line.empty() || line.front() != '[') return std::nullopt;
-    std::size_t close = line.find(']');
+    std::size_t close = find_single_byte(line, ']');
     if (close == std::string_view::npos) return std::nullopt;
     return trim(line.substr(1, close - 1));
 }

@@ -42,6 +42,8 @@ const char* kSample =
     "TitleFontName=ＭＳ ゴシック\r\n"
     "[COLOR]\r\n"
     "エラー=255\r\n"
+    "[ゾーン]\r\n"
+    "K=zone\r\n"
     "[ setting0 ]\r\n"
     "Late=second section of the same name\r\n"
     "[JKBN_K_J]\r\n"
@@ -68,6 +70,7 @@ TEST_F(ProfileTest, ReadsKeysByTheWindowsRules) {
         {"commented key is not read", "JKBN_K_J", "; comment", ""},
         {"Japanese key", "COLOR", "エラー", "255"},
         {"Japanese value", "Setting0", "TitleFontName", "ＭＳ ゴシック"},
+        {"section name holding the byte of ] inside a character", "ゾーン", "K", "zone"},
         {"first section of a name wins", "Setting0", "Late", ""},
     };
     for (const Case& c : cases) {
