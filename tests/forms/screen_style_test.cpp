@@ -182,6 +182,26 @@ TEST_F(FormStyle, AValueTheControlsRefuseIsAStylingFailure) {
     SetUp();
     core::SETTING.TitleFontName = "";
     EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    SetUp();
+    core::SETTING.FormBackColor = "grey";
+    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    SetUp();
+    core::SETTING.TextBackColor = 0x1000000;  // above 0x00FFFFFF without the system bit
+    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    SetUp();
+    core::SETTING.LabelForeColor = -1;
+    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    SetUp();
+    core::SETTING.TitleFontSize = "0";
+    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+}
+
+TEST_F(FormStyle, AFontNameNotInstalledFallsBackAndASystemColourIsTaken) {
+    core::SETTING.TextFontName = "ＭＳ ゴシック";
+    core::SETTING.FormBackColor = "&H8000000F";
+    ASSERT_TRUE(forms::FORM_STYLE_SET(&form));
+    EXPECT_TRUE(QFontDatabase::hasFamily(box->font().family()));
+    EXPECT_EQ(form.palette().color(QPalette::Window), system_color(QPalette::Button));
 }
 
 TEST_F(FormStyle, ValuesOfAKindWithoutControlsAreNotLookedAt) {

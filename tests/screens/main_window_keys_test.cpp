@@ -53,6 +53,11 @@ TEST_P(MainWindowKeys, StartsWithTodayPartnerTypeOneAndReceive) {
     EXPECT_EQ(w->findChild<QLabel*>("tit_CNTCD_13")->text(), "ｾﾝﾀｰｺｰﾄﾞ");
     EXPECT_EQ(w->findChild<QWidget*>("CMD_0")->geometry(), QRect(750, 527, 87, 30));
     EXPECT_FALSE(w->SDATE->testAttribute(Qt::WA_InputMethodEnabled));
+    // The window opens in the first field, in the focus colour, its text selected.
+    EXPECT_EQ(focused(), w->SDATE);
+    EXPECT_EQ(back_of(w->SDATE), kFocusColor);
+    EXPECT_EQ(w->SDATE->selectedText(), "2024/06/01");
+    for (auto* f : {w->ATSHU, w->SJSHU, w->CNTCD}) EXPECT_EQ(back_of(f), kBackColor);
 }
 
 TEST_P(MainWindowKeys, EnterChecksEachFieldAndMovesOnThenListsFromTheCenterCode) {
