@@ -114,3 +114,41 @@ TEST(OdbcValue, TextForms) {
     EXPECT_EQ(to_int64(Value{std::string("41")}), 41);
     EXPECT_THROW(to_int64(Value{std::string("4x")}), Error);
 }
+
+// Every column type the tables use, Null parameters of each type, and texts far longer than
+// one read of the driver, with double-byte and four-byte characters across every boundary.
+TEST_P(OdbcTest, EveryColumnTypeAndLongTextsReadBack) {
+    conn_.execute(
+        "CREATE TABLE \"型表\" (\"整数\" INTEGER, \"小整数\" SMALLINT, \"長整数\" BIGINT, "
+        "\"固定\" CHAR(4), \"可変\" VARCHAR(10), \"長文\" TEXT, \"数値\" NUMERIC(12, 2), "
+        "\"日付\" DATE, \"時刻\" TIME)");
+    std::string long_text;
+    for (int i = 0; i < 1200; ++i) long_text += (i % 3 == 0) ? "漢" : (i % 3 == 1) ? "a" : "𠮷";
+    conn_.execute("INSERT INTO \"型表\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {std::int64_t{-2147483647 - 1}, std::int64_t{-32768},
+                   std::int64_t{9007199254740993}, std::string("ab"), std::string(""), long_text,
+                   std::string("1234567890.25"), Date{1999, 1, 31}, Time{0, 0, 0}});
+    conn_.execute("INSERT INTO \"型表\" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}, Null{}});
+
+    ResultSet rs = conn_.query("SELECT * FROM \"型表\" ORDER BY \"整数\"");
+    ASSERT_FALSE(rs.eof());
+    if (is_null(rs["整数"])) rs.move_next();  // engines differ in where Null sorts
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(to_int64(rs["整数"]), -2147483648LL);
+    EXPECT_EQ(to_int64(rs["小整数"]), -32768);
+    EXPECT_EQ(to_int64(rs["長整数"]), 9007199254740993LL);
+    EXPECT_EQ(to_text(rs["固定"]).substr(0, 2), "ab");
+    EXPECT_EQ(to_text(rs["可変"]), "");
+    EXPECT_FALSE(is_null(rs["可変"])) << "an empty text is no Null";
+    EXPECT_EQ(to_text(rs["長文"]), long_text);
+    EXPECT_EQ(to_text(rs["数値"]), "1234567890.25");
+    EXPECT_EQ(std::get<Date>(rs["日付"]), (Date{1999, 1, 31}));
+    EXPECT_EQ(std::get<Time>(rs["時刻"]), (Time{0, 0, 0}));
+
+    ResultSet nulls = conn_.query("SELECT * FROM \"型表\" WHERE \"整数\" IS NULL");
+    ASSERT_FALSE(nulls.eof());
+    for (std::size_t i = 0; i < nulls.column_count(); ++i) {
+        EXPECT_TRUE(is_null(nulls.at(i))) << nulls.column_name(i);
+    }
+}
