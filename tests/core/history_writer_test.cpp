@@ -147,6 +147,24 @@ TEST_P(HistoryWriterTest, RefusesRunZeroAndAMissingRowWithoutWriting) {
     EXPECT_EQ(count_rows(), before);
 }
 
+TEST_P(HistoryWriterTest, NumbersBeyondTheirRangeFailWithoutWriting) {
+    auto c = db_->connect();
+    c.execute("INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\") VALUES (?, ?)",
+              {std::int64_t{4}, std::int64_t{32767}});
+    long before = count_rows();
+    BRANCH_START_REC step;
+    step.通番 = 4;
+    HIST_INSERT_BRANCH(step);
+    EXPECT_EQ(step.RESULT, "9999") << "a step after 32767 has no 16-bit number";
+
+    c.execute("INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\") VALUES (?, ?)",
+              {std::int64_t{2147483647}, std::int64_t{0}});
+    HIST_START_REC run = start_request();
+    HIST_INSERT_PARENT(run);
+    EXPECT_EQ(run.終了コード, "9999") << "a run after 2147483647 has no 32-bit number";
+    EXPECT_EQ(count_rows(), before + 1);
+}
+
 TEST_P(HistoryWriterTest, ConversionStepKindFollowsTheLastThreeCharacters) {
     struct Case {
         const char* file;
