@@ -13,6 +13,7 @@
 #include "core/forms/input_fields.h"
 #include "core/forms/screen_style.h"
 #include "core/settings.h"
+#include "forms/qt_test_application.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
 #include "screens/g4785253.h"
@@ -20,27 +21,6 @@
 #include "support/test_db.h"
 
 namespace screens_test {
-
-// The application of the test run: made before the first test and destroyed after the last,
-// before the program's exit handlers run.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        QApplication::setStyle("Fusion");
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "screens_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-inline ::testing::Environment* const qt_environment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Records the end of the program instead of ending it, so the test goes on.
 class RecordingPort : public platform::ScriptedOperatorPort {
