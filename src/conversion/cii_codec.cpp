@@ -41,7 +41,10 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
     }
     if (!ctx.CONV_ERR_CODE.empty()) result = ctx.CONV_ERR_CODE;
     ctx.log.close();
-    if (ctx.log.failed()) result = "9999";
+    if (ctx.log.failed()) {
+        ctx.CONV_ERR_CODE = "9999";  // lines of the conversion's log were lost
+        result = ctx.CONV_ERR_CODE;
+    }
 }
 
 void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo, const std::string& mode,

@@ -57,6 +57,17 @@ TEST_P(Entry, LogThatCannotBeWrittenEndsWith9999) {
     EXPECT_FALSE(exists("out.cii"));
     testsupport::write_file(dir_ / "in.cii", "");
     EXPECT_EQ(run("2", "in.cii", "out.LOC"), "9999");
+
+    // A full disk: the log opens, but its lines never reach the file.
+    auto full = dir_ / "full";
+    std::filesystem::create_directories(full);
+    std::filesystem::create_symlink("/dev/full", full / "ERR.LOG");
+    ctx_.log_folder = full;
+    EXPECT_EQ(encode({line}), "9999");
+    EXPECT_EQ(ctx_.CONV_ERR_CODE, "9999");
+    EXPECT_FALSE(exists("out.cii"));
+    EXPECT_EQ(run("2", "in.cii", "out.LOC"), "9999");
+    EXPECT_EQ(ctx_.CONV_ERR_CODE, "9999");
 }
 
 TEST_P(Entry, ADatabaseErrorIsAFailure) {
