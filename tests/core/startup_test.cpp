@@ -173,6 +173,18 @@ TEST_F(StartupTest, AnEmptyColourIsAnIniError) {
     EXPECT_EQ(ending_message([] { core::INI_READ_SETTING(); }), "INIﾌｧｲﾙ読込エラー");
 }
 
+TEST_F(StartupTest, TheFirstValueThatDoesNotConvertStopsTheReading) {
+    std::string s = setting_sections();
+    s.replace(s.find("TextFocusColor=&H80FFFF"), 23, "TextFocusColor=yellow");
+    write_ini(s);
+    EXPECT_EQ(ending_message([] { core::INI_READ_SETTING(); }), "INIﾌｧｲﾙ読込エラー");
+    EXPECT_EQ(core::SETTING.LabelForeColor, 255) << "the Label keys come first";
+    EXPECT_EQ(core::SETTING.TextBackColor, 16777215) << "read just before the bad value";
+    EXPECT_EQ(core::SETTING.TextFontName, "") << "nothing after the bad value is read";
+    EXPECT_EQ(core::SETTING.TitleBackColor, 0);
+    EXPECT_EQ(core::SETTING.EDIINFIL, "");
+}
+
 TEST_F(StartupTest, TheOperatorCodeIsTheWholeTrimmedCommandLine) {
     struct Case {
         const char* name;
