@@ -199,6 +199,98 @@ TEST_P(Encode, UnwritableGroupAndItemNumbersStop) {
     EXPECT_EQ(file("out.cii"), "BEFORE");
 }
 
+// ---- Group codes of small layouts, without a database ----------------------------------------
+
+// One row of a small layout, the same on both sides: level, 属性, 長さ, 繰返し数, item number,
+// マルチ明細番号 and the local 項目位置.
+struct SmallRow {
+    int level;
+    const char* attr;
+    int length;
+    int repeat;
+    int item_no;
+    const char* multi;
+    const char* position;
+};
+
+ItemTable small_layout(const std::vector<SmallRow>& rows) {
+    ItemTable t;
+    int serial = 0;
+    for (const auto& r : rows) {
+        FORMAT_ITEM_REC e;
+        e.項目通番 = e.対応項目通番 = ++serial;
+        e.レベル番号 = r.level;
+        e.属性 = r.attr;
+        e.長さ = r.length;
+        e.繰返し数 = r.repeat;
+        e.項目№ = r.item_no;
+        e.マルチ明細番号 = r.multi;
+        e.項目位置 = r.position;
+        t.push_back(e);
+    }
+    EXPECT_TRUE(t.finish_load()) << t.layout_error();
+    return t;
+}
+
+// A flat group G of three occurrences of one two-byte member (body 1, 3, 5), then a data row
+// D of level 0 (body 7).
+const std::vector<SmallRow> kFlatThenItem = {
+    {0, "M", 0, 3, 1, "1", "1"}, {1, "X", 2, 0, 2, "0", "1"}, {0, "X", 2, 0, 3, "0", "7"}};
+// The same group followed by a group row H of level 0 with one member (body 7).
+const std::vector<SmallRow> kFlatThenGroup = {{0, "M", 0, 3, 1, "1", "1"},
+                                              {1, "X", 2, 0, 2, "0", "1"},
+                                              {0, "M", 0, 1, 4, "2", "7"},
+                                              {1, "X", 2, 0, 5, "0", "7"}};
+// Item number 240 first, then a group numbered "3" and one numbered "12".
+const std::vector<SmallRow> kTwoByteGroups = {{0, "X", 2, 0, 240, "0", "1"},
+                                              {0, "M", 0, 1, 1, "3", "3"},
+                                              {1, "X", 2, 0, 5, "0", "3"},
+                                              {0, "M", 0, 1, 2, "12", "5"},
+                                              {1, "X", 2, 0, 6, "0", "5"}};
+
+struct StreamCase {
+    const char* name;
+    const std::vector<SmallRow>* layout;
+    std::string body;
+    std::string stream;
+};
+
+class GroupCodes : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(GroupCodes, FollowTheOccurrencesThatHoldValues) {
+    const auto& c = GetParam();
+    ConversionContext ctx;
+    ctx.CII_ITEMS = small_layout(*c.layout);
+    ctx.LOCAL_ITEMS = small_layout(*c.layout);
+    ctx.links.build(ctx.CII_ITEMS, ctx.LOCAL_ITEMS);
+    ctx.GROUP_HEADER.bytes[CII_GROUP_HEADER_REC::格納モード] = 'S';
+    ctx.LOCAL_LINE = c.body;
+    std::string blocks;
+    ASSERT_TRUE(CII_MESSAGE_ENCODE(ctx, 1, blocks));
+    ASSERT_EQ(blocks.size(), 9 + c.stream.size() + 1);
+    EXPECT_EQ(blocks.substr(9, c.stream.size()), c.stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupCodes,
+    testing::Values(StreamCase{"FirstAndThirdThenAnItem", &kFlatThenItem, "A1  A3B1",
+                               bytes({0xFA, 2, 2}) + "A1" + bytes({0xFB, 0xFB, 2, 2}) + "A3" +
+                                   bytes({0xFC, 3, 2}) + "B1"},
+                    StreamCase{"OnlyFirstThenAnItem", &kFlatThenItem, "A1    B1",
+                               bytes({0xFA, 2, 2}) + "A1" + bytes({0xFC, 3, 2}) + "B1"},
+                    StreamCase{"OnlyFirstAtTheEnd", &kFlatThenItem, "A1      ",
+                               bytes({0xFA, 2, 2}) + "A1" + bytes({0xFC})},
+                    StreamCase{"NoOccurrenceHoldsAValue", &kFlatThenItem, "      B1",
+                               bytes({0xFA, 0xFC, 3, 2}) + "B1"},
+                    StreamCase{"OnlyFirstThenAGroupRow", &kFlatThenGroup, "A1    B1",
+                               bytes({0xFA, 2, 2}) + "A1" + bytes({0xFB, 0xFC, 0xFA, 5, 2}) + "B1" +
+                                   bytes({0xFC})},
+                    StreamCase{"SwitchBeforeItem240WithoutValue", &kTwoByteGroups, "  C1D1",
+                               bytes({0xF0, 0xF0, 0xFA, 0x33, 0x00, 0x05, 2}) + "C1" +
+                                   bytes({0xFC, 0xF0, 0xFD, 0x00, 0x0C, 0x00, 0x06, 2}) + "D1" +
+                                   bytes({0xFC})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Engines, Encode, ::testing::ValuesIn(testsupport::engines()),
                          [](const auto& info) { return testsupport::engine_name(info.param); });
 
