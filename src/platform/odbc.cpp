@@ -504,32 +504,35 @@ void ResultSet::close() {
     eof_ = true;
 }
 
-bool ResultSet::has_column(std::string_view name) const {
-    for (const auto& n : names_) {
+namespace {
+
+// The position of a column name, ASCII letters compared without regard to case; npos when
+// the set has no such column.
+std::size_t find_column(const std::vector<std::string>& names, std::string_view name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& n = names[i];
         if (n.size() == name.size() &&
             std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==
                        std::tolower(static_cast<unsigned char>(b));
             })) {
-            return true;
+            return i;
         }
     }
-    return false;
+    return std::string::npos;
+}
+
+}  // namespace
+
+bool ResultSet::has_column(std::string_view name) const {
+    return find_column(names_, name) != std::string::npos;
 }
 
 const Value& ResultSet::operator[](std::string_view name) const {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const auto& n = names_[i];
-        if (n.size() == name.size() &&
-            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            })) {
-            if (eof_) throw Error("24000", 0, "no current row for column " + std::string(name));
-            return row_[i];
-        }
-    }
-    throw Error("42S22", 0, "no column named " + std::string(name));
+    std::size_t i = find_column(names_, name);
+    if (i == std::string::npos) throw Error("42S22", 0, "no column named " + std::string(name));
+    if (eof_) throw Error("24000", 0, "no current row for column " + std::string(name));
+    return row_[i];
 }
 
 void ResultSet::fetch() {
