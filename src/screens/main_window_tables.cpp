@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/settings.h"
@@ -45,6 +46,8 @@ std::string JOHOKUBUN_TABLE_LOAD() {
         JOHOKUBUN_COUNT = 0;
         std::string bytes;
         while (std::getline(in, bytes)) {
+            // The count is a 16-bit number: a line beyond what it can count is a failure.
+            if (JOHOKUBUN_COUNT == std::numeric_limits<std::int16_t>::max()) return "9999";
             if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
             JOHOKUBUN_TABLE.resize(JOHOKUBUN_COUNT + 1);
             JOHOKUBUN_TABLE[JOHOKUBUN_COUNT] = entry_of_line(platform::cp932::to_utf8(bytes));

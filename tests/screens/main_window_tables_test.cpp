@@ -65,6 +65,17 @@ TEST_F(MainWindowTables, EveryLineOfTheNameFileIsAnEntryCutByCharacters) {
     EXPECT_EQ(t[4].情報区分名, "  検収");
 }
 
+TEST_F(MainWindowTables, AFileLongerThanTheCountHoldsStopsAtTheLastEntryItCounts) {
+    write_ini("[PATH]\nJOHOKUBUN=" + names_file() + "\n");
+    std::string bytes;
+    for (int i = 0; i < 32768; ++i) bytes += "1001x\r\n";
+    testsupport::write_file(names_file(), bytes);
+    EXPECT_EQ(screens::JOHOKUBUN_TABLE_LOAD(), "9999");
+    EXPECT_EQ(screens::JOHOKUBUN_COUNT, 32767);
+    ASSERT_GE(screens::JOHOKUBUN_TABLE.size(), 32767u);
+    EXPECT_EQ(screens::JOHOKUBUN_TABLE[32766].情報区分名, "x");
+}
+
 TEST_F(MainWindowTables, AMissingOrUnconfiguredFileLeavesTheTableAsItWas) {
     write_ini("[PATH]\n");
     EXPECT_EQ(screens::JOHOKUBUN_TABLE_LOAD(), "9999");
