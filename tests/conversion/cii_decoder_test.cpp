@@ -132,6 +132,74 @@ TEST_P(Decode, RecordLoopAndItsLogLines) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "0008-02"), (251 - 13) / 2);
 }
 
+struct LoggedCase {
+    const char* name;
+    std::string cii;
+    std::string result;
+    std::vector<std::string> log;
+    std::size_t lines;
+    std::string first_item;  // body bytes 1-10 of the first line
+};
+
+TEST_P(Decode, OddStreamsAreLoggedAndTheLineStillWritten) {
+    const std::string h = header();
+    auto with_length = [](std::string m, int delta) {
+        m[8] = static_cast<char>(static_cast<unsigned char>(m[8]) + delta);
+        return m;
+    };
+    const std::string a = message(item(1, "A"));
+    const std::vector<LoggedCase> cases = {
+        {"AnnouncedLengthOneTooLarge",
+         h + with_length(a, 1) + trailer(1),
+         "0000",
+         {"0012" + sj("長さ違い")},
+         1,
+         "A         "},
+        {"AnnouncedLengthOneTooSmall",
+         h + with_length(a, -1) + trailer(1),
+         "0000",
+         {"0012" + sj("長さ違い")},
+         1,
+         "A         "},
+        {"SameTagTwiceTheSecondWins",
+         h + message(item(1, "FIRST") + item(1, "SECOND")) + trailer(1),
+         "0000",
+         {},
+         1,
+         "SECOND    "},
+        {"StrayGroupEndAtDepth0",
+         h + message(bytes({0xFC}) + item(1, "A")) + trailer(1),
+         "0000",
+         {"0013"},
+         1,
+         "A         "},
+        {"InvalidByteInOneByteMode",
+         h + message(item(1, "A") + bytes({0xFF})) + trailer(1),
+         "0000",
+         {"0013"},
+         1,
+         "A         "},
+        {"DataRecordAfterTheTrailer", h + a + trailer(1) + a, "0000", {"0008"}, 1, "A         "},
+        {"BadLengthByteLogsBothCodes",
+         h + message(bytes({0x01, 0xF5})) + trailer(1),
+         "0015",
+         {"0009", "0015"},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir_ / "ERR.LOG");
+        std::filesystem::remove(dir_ / "out1001.LOC");
+        EXPECT_EQ(decode(c.cii), c.result) << c.name;
+        EXPECT_EQ(log_lines(), c.log) << c.name;
+        const auto lines = CodecSite::lines_of(file("out1001.LOC"));
+        ASSERT_EQ(lines.size(), c.lines) << c.name;
+        if (c.lines > 0) {
+            EXPECT_EQ(lines[0].substr(39, 10), c.first_item) << c.name;
+        }
+    }
+}
+
 TEST_P(Decode, TwoGroupsOfOneClassShareTheirFileAndAppend) {
     std::string group = header() + message(item(1, "A")) + trailer(1);
     testsupport::write_file(dir_ / "out1001.LOC", "OLD\r\n");
