@@ -259,6 +259,25 @@ TEST_P(Decode, LongMessagesInModeSAcrossBlocks) {
     EXPECT_TRUE(log_lines().empty());
 }
 
+TEST_P(Decode, AnEmptyFileAndTheLongestShortForm) {
+    ASSERT_EQ(decode(""), "0000");
+    EXPECT_FALSE(exists("out1001.LOC"));
+    EXPECT_TRUE(log_lines().empty());
+
+    // A stream of 32759 bytes: the length bytes 0x80 0x00 are the short form's 32768. Its one
+    // value (備考 of BIGSTOR1) is longer than the local field and is cut there.
+    const std::string value = std::string(300, 'r') + std::string(32755 - 300, 's');
+    const std::string s = bytes({0x03, 0xF2, 0x7F, 0xF3}) + value;
+    ASSERT_EQ(s.size(), 32759u);
+    const std::string m = message(s, 32001);
+    ASSERT_EQ(m.substr(7, 2), bytes({0x80, 0x00}));
+    ASSERT_EQ(decode(header("3001", "BIGSTOR1", 'S', "10", 'U') + m + trailer(1)), "0000");
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"0010-02"});
+    const auto lines = CodecSite::lines_of(file("out3001.LOC"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(39 + 60, 301), std::string(300, 'r') + " ");
+}
+
 struct StopCase {
     const char* name;
     std::string cii;
