@@ -173,6 +173,20 @@ TEST_F(StartupTest, AnEmptyColourIsAnIniError) {
     EXPECT_EQ(ending_message([] { core::INI_READ_SETTING(); }), "INIﾌｧｲﾙ読込エラー");
 }
 
+TEST_F(StartupTest, BytesThatAreNotCp932ReadAsQuestionMarks) {
+    // A byte CP932 does not use in a font name passes; in a colour it is an INI error.
+    std::string bytes = platform::cp932::from_utf8(setting_sections());
+    bytes.replace(bytes.find("TextFontSize=10"), 15, "TextFontSize=1\xFD");
+    testsupport::write_file(site / "EDI.ini", bytes);
+    core::INI_READ_SETTING();
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(core::SETTING.TextFontSize, "1?");
+
+    bytes.replace(bytes.find("LabelForeColor=255"), 18, "LabelForeColor=25\xFF");
+    testsupport::write_file(site / "EDI.ini", bytes);
+    EXPECT_EQ(ending_message([] { core::INI_READ_SETTING(); }), "INIﾌｧｲﾙ読込エラー");
+}
+
 TEST_F(StartupTest, TheFirstValueThatDoesNotConvertStopsTheReading) {
     std::string s = setting_sections();
     s.replace(s.find("TextFocusColor=&H80FFFF"), 23, "TextFocusColor=yellow");
