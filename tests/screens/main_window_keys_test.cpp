@@ -202,6 +202,20 @@ TEST_P(MainWindowKeys, TheKeyFilterAppliesToTypingAndToPasting) {
     EXPECT_EQ(window->CNTCD->text(), "C001X");
 }
 
+TEST_P(MainWindowKeys, ALongPastedTextFillsTheFieldOnlyToItsMaximum) {
+    focus(window->CNTCD);
+    window->CNTCD->clear();
+    QApplication::clipboard()->setText(QString(1000000, QChar('c')));
+    QTest::keyClick(window->CNTCD, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->CNTCD->text(), QString(12, QChar('C')));
+
+    focus(window->ATSHU);
+    window->ATSHU->clear();
+    QApplication::clipboard()->setText(QString(1000000, QChar('x')) + "7");
+    QTest::keyClick(window->ATSHU, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->ATSHU->text(), "7");
+}
+
 TEST_P(MainWindowKeys, TheFocusedFieldShowsTheFocusColour) {
     focus(window->SDATE);
     EXPECT_EQ(back_of(window->SDATE), kFocusColor);

@@ -27,8 +27,11 @@ QString from_code(int code) {
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void FieldEdit::insert_filtered(const QString& text) {
+    // Room for what the box can still take: the rest of a long text would be cut anyway.
+    const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
     QString accepted;
     for (char32_t c : text.toUcs4()) {
+        if (accepted.size() >= room) break;
         if (c < 0x20 || c == 0x7F) continue;
         const std::string before = (this->text() + accepted).toStdString();
         int r = filter_field_key(this, static_cast<int>(c), before);
