@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_vectors.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -14,24 +15,9 @@ namespace {
 using conversion::CHARSET_CONVERT_16BIT;
 using conversion::CHARSET_CONVERT_8BIT;
 
-std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s += static_cast<char>(b);
-    return s;
-}
-
-std::string sj(std::string_view utf8) { return platform::cp932::from_utf8(utf8); }
-
-std::string hex(std::string_view s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using conversion::testing_support::bytes;
+using conversion::testing_support::hex;
+using conversion::testing_support::sj;
 
 struct ConvertCase {
     const char* name;

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_vectors.h"
 #include "support/test_db.h"
 
 namespace conversion {
 namespace {
 
-std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
+using testing_support::bytes;
 
 struct TagCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_vectors.h"
 #include "conversion/cii_codec.h"
 #include "core/database.h"
 #include "platform/clock.h"
@@ -17,19 +18,10 @@
 
 namespace conversion::testing_support {
 
-inline std::string bytes(std::initializer_list<int> list) {
-    std::string s;
-    for (int b : list) s.push_back(static_cast<char>(b));
-    return s;
-}
-
 // The key of a fixture line: class, own company OWNCOMPANY01, partner code.
 inline std::string fixture_key(const std::string& info_class, const std::string& partner) {
     return "     " + info_class + "      " + "OWNCOMPANY01" + partner;
 }
-
-// CP932 bytes of a UTF-8 text.
-inline std::string sj(const std::string& utf8) { return platform::cp932::from_utf8(utf8); }
 
 // A body of `length` blanks with texts put at 1-based places.
 struct BodyBuilder {
