@@ -25,6 +25,8 @@ std::basic_string<SQLWCHAR> widen(std::string_view s) {
     std::basic_string<SQLWCHAR> out;
     out.reserve(s.size());
     for (char32_t cp : utf8::decode(s)) {
+        // A surrogate's code or a code above Unicode has no UTF-16 form.
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));

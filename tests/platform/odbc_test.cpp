@@ -152,3 +152,14 @@ TEST_P(OdbcTest, EveryColumnTypeAndLongTextsReadBack) {
         EXPECT_TRUE(is_null(nulls.at(i))) << nulls.column_name(i);
     }
 }
+
+// Text that is not well-formed UTF-8 (a surrogate's code, a code above Unicode, a stray
+// byte) goes to the driver as U+FFFD, never as broken UTF-16.
+TEST_P(OdbcTest, BrokenUtf8TextIsStoredAsReplacementCharacters) {
+    const std::string broken = "a\xED\xA0\x80" "b\xF7\xBF\xBF\xBF" "c\xFF";
+    conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"名称\") VALUES (?, ?)",
+                  {std::int64_t{1}, broken});
+    ResultSet rs = conn_.query("SELECT \"名称\" FROM \"試験表\"");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(to_text(rs["名称"]), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD");
+}
