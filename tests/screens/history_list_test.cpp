@@ -3,6 +3,8 @@
 // and a failing database.
 #include "screens/history_list.h"
 
+#include <QHeaderView>
+
 #include "main_window_fixture.h"
 
 using platform::odbc::Date;
@@ -82,6 +84,19 @@ TEST_P(HistoryList, ListsTheRunsOfThePartnerTypeAndDirectionFromTheDateNewestFir
     EXPECT_EQ(window->selected_serial(), "7");
     EXPECT_TRUE(window->GRID->selectionModel()->isRowSelected(0, {}));
     EXPECT_EQ(QApplication::focusWidget(), window->GRID);
+}
+
+TEST_P(HistoryList, TheGridHasNoHeadingsAHiddenFirstColumnAndTheDesignedWidths) {
+    ASSERT_EQ(search("2024/06/01", "1", "R", ""), 0);
+    QTableView* g = window->GRID;
+    EXPECT_FALSE(g->horizontalHeader()->isVisible());
+    EXPECT_FALSE(g->verticalHeader()->isVisible());
+    EXPECT_TRUE(g->isColumnHidden(0));
+    const int widths[] = {97, 105, 63, 112, 333};  // twips / 15
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(g->columnWidth(c), widths[c - 1]) << c;
+    EXPECT_EQ(g->rowHeight(0), 25);
+    const QVariant align = window->GRID_ROWS->index(0, 5).data(Qt::TextAlignmentRole);
+    EXPECT_EQ(align.toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 TEST_P(HistoryList, EightDigitsInTheDateAreADateAndTheDayBeforeIsIncludedFromItsStart) {
