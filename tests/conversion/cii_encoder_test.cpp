@@ -199,6 +199,38 @@ TEST_P(Encode, UnwritableGroupAndItemNumbersStop) {
     EXPECT_EQ(file("out.cii"), "BEFORE");
 }
 
+// A storage mode without a block size, and a local layout the loader cannot place: the
+// conversion stops at the group header with code 3 or 4 and writes nothing.
+TEST_P(Encode, UnknownStorageModeAndBrokenLayoutStopAtTheHeader) {
+    auto c = db_->connect();
+    c.execute(
+        "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
+        " \"情報区分\", \"BPID\", \"格納モード\") VALUES ('PARTNER00007', 'OWNCOMPANY01', ?, ?, ?)",
+        {std::string("1001"), std::string("LOADEX01"), std::string("Q")});
+    c.execute(
+        "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
+        " \"情報区分\", \"BPID\", \"格納モード\") VALUES ('PARTNER00007', 'OWNCOMPANY01', ?, ?, ?)",
+        {std::string("7008"), std::string("BROKEN01"), std::string("M")});
+    c.execute(
+        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\") VALUES (?, ?)",
+        {std::string("7008"), std::string("BROKEN01")});
+    // "E": one item at level 0; "L": the same item at level 1 without a group row.
+    for (const auto& [kind, level] : {std::pair{"E", 0}, std::pair{"L", 1}}) {
+        c.execute(
+            "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
+            " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", "
+            "\"項目№\", \"項目位置\", \"属性\", \"長さ\", \"小数部長さ\", \"マルチ明細番号\","
+            " \"繰返し数\") VALUES (?, '7008', 'BROKEN01', 1, 1, ?, 1, '1', 'X', 2, 0, '0', 0)",
+            {std::string(kind), std::int64_t{level}});
+    }
+    const std::string body = BodyBuilder(105).at(1, "X").body;
+    testsupport::write_file(dir_ / "out.cii", "BEFORE");
+    EXPECT_EQ(encode({fixture_key("1001", "PARTNER00007") + body}), "0003");
+    EXPECT_EQ(file("out.cii"), "BEFORE");
+    EXPECT_EQ(encode({fixture_key("7008", "PARTNER00007") + body}), "0004");
+    EXPECT_EQ(file("out.cii"), "BEFORE");
+}
+
 // ---- Group codes of small layouts, without a database ----------------------------------------
 
 // One row of a small layout, the same on both sides: level, 属性, 長さ, 繰返し数, item number,
