@@ -39,15 +39,24 @@ void system_init(benchmark::State& state) {
     core::set_executable_path("");
 }
 
+// Without a display the program runs its start-up alone and ends with status 2 once it is
+// complete; with one it would show its window and wait for the operator.
+constexpr int kStartupCompleteWithoutDisplay = 2;
+
 void start_process(benchmark::State& state, bool baseline) {
     if (!demo_ready(state)) return;
     std::vector<std::string> args =
         baseline ? std::vector<std::string>{"/bin/true"}
-                 : std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" OP001 >/dev/null",
+                 : std::vector<std::string>{"/usr/bin/env", "-u", "DISPLAY", "-u",
+                                            "WAYLAND_DISPLAY", "/bin/sh", "-c",
+                                            "exec \"$0\" OP001 >/dev/null 2>&1",
                                             demo_program().string()};
+    const int expected = baseline ? 0 : kStartupCompleteWithoutDisplay;
     for (auto _ : state) {
         auto out = platform::process::run_and_wait(args, demo_dir().string());
-        if (!out.started || out.exit_status != 0) state.SkipWithError("the program did not start");
+        if (!out.started || out.exit_status != expected) {
+            state.SkipWithError("the program did not complete its start-up");
+        }
     }
 }
 
