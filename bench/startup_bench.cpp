@@ -45,12 +45,11 @@ constexpr int kStartupCompleteWithoutDisplay = 2;
 
 void start_process(benchmark::State& state, bool baseline) {
     if (!demo_ready(state)) return;
-    std::vector<std::string> args =
-        baseline ? std::vector<std::string>{"/bin/true"}
-                 : std::vector<std::string>{"/usr/bin/env", "-u", "DISPLAY", "-u",
-                                            "WAYLAND_DISPLAY", "/bin/sh", "-c",
-                                            "exec \"$0\" OP001 >/dev/null 2>&1",
-                                            demo_program().string()};
+    std::vector<std::string> args{"/bin/true"};
+    if (!baseline) {
+        args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "/bin/sh", "-c",
+                "exec \"$0\" OP001 >/dev/null 2>&1", demo_program().string()};
+    }
     const int expected = baseline ? 0 : kStartupCompleteWithoutDisplay;
     for (auto _ : state) {
         auto out = platform::process::run_and_wait(args, demo_dir().string());
