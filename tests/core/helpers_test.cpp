@@ -68,6 +68,14 @@ TEST(FileDelete, DeletesEveryMatchOrReportsNone) {
     EXPECT_EQ(core::FILE_DELETE((dir / "Sts*.TXT").string()), 1);
     EXPECT_EQ(core::FILE_DELETE((dir / "Other.TXT").string()), 0);
     EXPECT_EQ(core::FILE_DELETE((dir / "missing/x.txt").string()), 1);
+
+    write_file(dir / ".hidden.LOG", "x");
+    write_file(dir / "shown.LOG", "x");
+    fs::create_directory(dir / "folder.LOG");
+    EXPECT_EQ(core::FILE_DELETE((dir / "*.LOG").string()), 0);
+    EXPECT_FALSE(fs::exists(dir / ".hidden.LOG")) << "hidden files are searched too";
+    EXPECT_FALSE(fs::exists(dir / "shown.LOG"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.LOG")) << "only files are deleted";
 }
 
 TEST(FileMove, MovesAndReplacesAnExistingDestination) {
