@@ -73,6 +73,8 @@ class Decoder {
     std::size_t d_ = 0;
     std::size_t excess_depth_ = 0;
     std::vector<std::int32_t> P_, O_;
+    // Per depth, the group row of the group closed last in the current occurrence (0: none).
+    std::vector<std::int32_t> closed_;
     std::vector<std::int64_t> offset_;
     std::vector<char> beyond_;
     std::string value_, text_;
@@ -216,6 +218,7 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
     excess_depth_ = 0;
     P_.assign(1, 0);
     O_.assign(1, 0);
+    closed_.assign(1, 0);
     offset_.assign(1, 0);
     beyond_.assign(1, 0);
 
@@ -242,6 +245,7 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
                     log(kBadControl);  // no group is open
                 } else {
                     --d_;
+                    closed_[d_] = P_[d_];
                     // In one-byte mode the next group search starts after the group closed.
                     if (mode_ == TagMode::OneByte) ++P_[d_];
                 }
@@ -297,7 +301,12 @@ void Decoder::group_start(const CiiElement& e) {
             if (e.group_value >= '0' && e.group_value <= '9') {
                 CII_GROUP_FIND(items, p, level, 1, e.group_value - '0');
             } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
-                CII_GROUP_FIND_LETTER(items, p, level, static_cast<char>(e.group_value));
+                // Groups named by letters "AB", "AC" ... all start with the same byte: the
+                // next one lies after the group closed last at this depth.
+                std::int32_t from = p >= 1 && p == closed_[d_] ? p + 1 : p;
+                if (CII_GROUP_FIND_LETTER(items, from, level, static_cast<char>(e.group_value))) {
+                    p = from;
+                }
             } else {
                 CII_GROUP_FIND(items, p, level, 1, e.group_value);
             }
@@ -310,11 +319,13 @@ void Decoder::group_start(const CiiElement& e) {
     if (P_.size() <= d_) {
         P_.resize(d_ + 1);
         O_.resize(d_ + 1);
+        closed_.resize(d_ + 1);
         offset_.resize(d_ + 1);
         beyond_.resize(d_ + 1);
     }
     P_[d_] = P_[d_ - 1] + 1;
     O_[d_] = 1;
+    closed_[d_] = 0;
     set_place(d_);
 }
 
@@ -327,6 +338,7 @@ void Decoder::next_occurrence() {
     ++O_[d_];
     // The search for the group's items starts again after the group row.
     P_[d_] = P_[d_ - 1] + 1;
+    closed_[d_] = 0;
     set_place(d_);
 }
 

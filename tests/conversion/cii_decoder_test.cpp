@@ -278,6 +278,51 @@ TEST_P(Decode, AnEmptyFileAndTheLongestShortForm) {
     EXPECT_EQ(lines[0].substr(39 + 60, 301), std::string(300, 'r') + " ");
 }
 
+// Two groups of one level whose マルチ明細番号 begin with the same letter ("AB", "AC") both
+// start with 0xFA 0x41 in two-byte mode; the second is found after the first, so that the
+// file reads back.
+TEST_P(Decode, LetterGroupsOfOneLevelReadBackInTheirOrder) {
+    auto c = db_->connect();
+    c.execute(
+        "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
+        " \"情報区分\", \"BPID\", \"格納モード\", \"発信者コード\", \"受信者コード\") VALUES"
+        " ('PARTNER00007', 'OWNCOMPANY01', '7010', 'LETTERS1', 'M', 'OWNCOMPANY01',"
+        " 'PARTNER00007')");
+    c.execute(
+        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\") VALUES"
+        " ('7010', 'LETTERS1')");
+    struct Row {
+        int level, item_no;
+        const char *attr, *multi, *pos;
+    };
+    const std::vector<Row> rows = {{0, 240, "X", "0", "1"},
+                                   {0, 2, "M", "AB", "3"},
+                                   {1, 3, "X", "0", "3"},
+                                   {0, 4, "M", "AC", "5"},
+                                   {1, 5, "X", "0", "5"}};
+    for (const char* kind : {"E", "L"}) {
+        int serial = 0;
+        for (const auto& r : rows) {
+            ++serial;
+            c.execute(
+                "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
+                " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", "
+                "\"項目№\", \"項目位置\", \"属性\", \"長さ\", \"小数部長さ\", \"マルチ明細番号\","
+                " \"繰返し数\") VALUES (?, '7010', 'LETTERS1', ?, ?, ?, ?, ?, ?, 2, 0, ?, 1)",
+                {std::string(kind), std::int64_t{serial}, std::int64_t{serial},
+                 std::int64_t{r.level}, std::int64_t{r.item_no}, std::string(r.pos),
+                 std::string(r.attr), std::string(r.multi)});
+        }
+    }
+    const std::string line = fixture_key("7010", "PARTNER00007") + "Z1P1Q1";
+    ASSERT_EQ(encode({line}), "0000");
+    const std::string cii = file("out.cii");
+    ASSERT_NE(cii.find(bytes({0xFC, 0xFA, 0x41, 0x00, 0x05})), std::string::npos);
+    ASSERT_EQ(decode(cii), "0000");
+    EXPECT_EQ(CodecSite::lines_of(file("out7010.LOC")), std::vector<std::string>{line});
+    EXPECT_TRUE(log_lines().empty());
+}
+
 struct StopCase {
     const char* name;
     std::string cii;
