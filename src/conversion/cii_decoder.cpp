@@ -297,13 +297,14 @@ void Decoder::group_start(const CiiElement& e) {
         case CiiElement::GroupBy::None:
             CII_GROUP_FIND(items, p, level, 0, 0);
             break;
-        case CiiElement::GroupBy::Byte:
+        case CiiElement::GroupBy::Byte: {
+            // Unnumbered groups ("0") and groups named "AB", "AC" ... start with the same
+            // byte: the next one lies after the group closed last at this depth.
+            if (p == 0) p = 1;  // as the search itself does, found or not
+            std::int32_t from = p == closed_[d_] ? p + 1 : p;
             if (e.group_value >= '0' && e.group_value <= '9') {
-                CII_GROUP_FIND(items, p, level, 1, e.group_value - '0');
+                if (CII_GROUP_FIND(items, from, level, 1, e.group_value - '0')) p = from;
             } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
-                // Groups named by letters "AB", "AC" ... all start with the same byte: the
-                // next one lies after the group closed last at this depth.
-                std::int32_t from = p >= 1 && p == closed_[d_] ? p + 1 : p;
                 if (CII_GROUP_FIND_LETTER(items, from, level, static_cast<char>(e.group_value))) {
                     p = from;
                 }
@@ -311,6 +312,7 @@ void Decoder::group_start(const CiiElement& e) {
                 CII_GROUP_FIND(items, p, level, 1, e.group_value);
             }
             break;
+        }
         case CiiElement::GroupBy::Number:
             CII_GROUP_FIND(items, p, level, 1, e.group_value);
             break;

@@ -278,10 +278,10 @@ TEST_P(Decode, AnEmptyFileAndTheLongestShortForm) {
     EXPECT_EQ(lines[0].substr(39 + 60, 301), std::string(300, 'r') + " ");
 }
 
-// Two groups of one level whose マルチ明細番号 begin with the same letter ("AB", "AC") both
-// start with 0xFA 0x41 in two-byte mode; the second is found after the first, so that the
-// file reads back.
-TEST_P(Decode, LetterGroupsOfOneLevelReadBackInTheirOrder) {
+// Groups of one level that start with the same bytes in two-byte mode: "AB" and "AC" both
+// with 0xFA 0x41, two unnumbered ones (マルチ明細番号 "0") with 0xFA 0x30. Each is found after
+// the one before it, so that the file reads back.
+TEST_P(Decode, GroupsStartedByTheSameBytesReadBackInTheirOrder) {
     auto c = db_->connect();
     c.execute(
         "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
@@ -295,11 +295,10 @@ TEST_P(Decode, LetterGroupsOfOneLevelReadBackInTheirOrder) {
         int level, item_no;
         const char *attr, *multi, *pos;
     };
-    const std::vector<Row> rows = {{0, 240, "X", "0", "1"},
-                                   {0, 2, "M", "AB", "3"},
-                                   {1, 3, "X", "0", "3"},
-                                   {0, 4, "M", "AC", "5"},
-                                   {1, 5, "X", "0", "5"}};
+    const std::vector<Row> rows = {
+        {0, 240, "X", "0", "1"}, {0, 2, "M", "AB", "3"}, {1, 3, "X", "0", "3"},
+        {0, 4, "M", "AC", "5"},  {1, 5, "X", "0", "5"},  {0, 6, "M", "0", "7"},
+        {1, 7, "X", "0", "7"},   {0, 8, "M", "0", "9"},  {1, 9, "X", "0", "9"}};
     for (const char* kind : {"E", "L"}) {
         int serial = 0;
         for (const auto& r : rows) {
@@ -314,7 +313,7 @@ TEST_P(Decode, LetterGroupsOfOneLevelReadBackInTheirOrder) {
                  std::string(r.attr), std::string(r.multi)});
         }
     }
-    const std::string line = fixture_key("7010", "PARTNER00007") + "Z1P1Q1";
+    const std::string line = fixture_key("7010", "PARTNER00007") + "Z1P1Q1R1S1";
     ASSERT_EQ(encode({line}), "0000");
     const std::string cii = file("out.cii");
     ASSERT_NE(cii.find(bytes({0xFC, 0xFA, 0x41, 0x00, 0x05})), std::string::npos);
