@@ -268,6 +268,13 @@ TEST_P(MainWindowKeys, EscAnsweredNoKeepsTheWindowAndResetsTheOtherFieldsColour)
     EXPECT_FALSE(port.ended);
     EXPECT_TRUE(core::RDO_CONN.is_open());
     for (auto* f : {window->ATSHU, window->SJSHU, window->CNTCD}) EXPECT_EQ(back_of(f), kBackColor);
+
+    focus(window->SDATE);  // the first field keeps the colour it has
+    port.answers.push_back(platform::Button::No);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(back_of(window->SDATE), kFocusColor);
+    EXPECT_EQ(focused(), window->SDATE);
 }
 
 TEST_P(MainWindowKeys, EscAnsweredYesClosesTheDatabaseAndEndsTheProgram) {
