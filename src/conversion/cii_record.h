@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/file_handle.h"
 #include "conversion/format_master.h"
 #include "platform/clock.h"
 
@@ -117,10 +118,7 @@ class CiiFileWriter {
     bool failed() const { return failed_; }
 
   private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::filesystem::path path_;
     bool existed_ = false;
     std::uintmax_t start_size_ = 0;
@@ -154,10 +152,7 @@ class CiiFileReader {
     int get_slow();
     bool fill();
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     bool read_failed_ = false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/file_handle.h"
+
 namespace conversion {
 
 // The folder that holds the running program's executable (the default log folder).
@@ -39,10 +41,7 @@ class ErrLog {
     const std::filesystem::path& path() const { return path_; }
 
   private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::filesystem::path path_;
     bool failed_ = false;
 };

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/file_handle.h"
+
 namespace conversion {
 
 // ---- The key of a line (LOCAL_KEY_REC) ----------------------------------------------------
@@ -92,10 +94,7 @@ class LocalRecordReader {
   private:
     bool fill();  // moves the unread bytes to the front and reads more; false at end or error
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;  // unread bytes of buffer_
     std::size_t max_line_;
@@ -132,10 +131,7 @@ class LocalRecordWriter {
     bool failed() const { return failed_; }
 
   private:
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    FileHandle file_;
     std::filesystem::path path_;
     bool failed_ = false;
 };
