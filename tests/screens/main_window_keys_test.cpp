@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 
 #include "core/forms/input_fields.h"
@@ -200,6 +202,29 @@ TEST_P(MainWindowKeys, TheKeyFilterAppliesToTypingAndToPasting) {
     QApplication::clipboard()->setText("c'0,\"01\nx");
     window->CNTCD->insert_filtered(QApplication::clipboard()->text());
     EXPECT_EQ(window->CNTCD->text(), "C001X");
+}
+
+TEST_P(MainWindowKeys, PasteFromTheContextMenuPassesTheKeyFilter) {
+    focus(window->ATSHU);
+    window->ATSHU->clear();
+    QApplication::clipboard()->setText("x7y");
+    bool pasted = false;
+    QTimer::singleShot(0, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            if (a->text().startsWith(QLineEdit::tr("&Paste"))) {
+                a->trigger();
+                pasted = true;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            window->ATSHU->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(window->ATSHU, &click);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(window->ATSHU->text(), "7");
 }
 
 TEST_P(MainWindowKeys, ALongPastedTextFillsTheFieldOnlyToItsMaximum) {

@@ -22,6 +22,18 @@ QString from_code(int code) {
     return QString::fromUcs4(&c, 1);
 }
 
+// The paste entry of the box's standard menu: by its name where the toolkit names it, else by
+// its caption (the shortcut follows a tab).
+QAction* paste_action(const QMenu& menu) {
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == "edit-paste" || action->text().section('\t', 0, 0) == caption) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -108,7 +120,7 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    if (QAction* paste = menu->findChild<QAction*>("edit-paste")) {
+    if (QAction* paste = paste_action(*menu)) {
         paste->disconnect();
         connect(paste, &QAction::triggered, this,
                 [this] { paste_filtered(QClipboard::Clipboard); });
