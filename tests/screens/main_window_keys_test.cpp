@@ -6,8 +6,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
 #include <QMimeData>
+#include <QTimer>
 
 #include "core/forms/input_fields.h"
 #include "main_window_fixture.h"
