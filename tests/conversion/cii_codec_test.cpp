@@ -71,10 +71,16 @@ TEST_P(Entry, LogThatCannotBeWrittenEndsWith9999) {
 }
 
 TEST_P(Entry, ADatabaseErrorIsAFailure) {
-    core::RDO_CONN.close();
     const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    ASSERT_EQ(encode({line}, "good.cii"), "0000");
+    core::RDO_CONN.close();
     EXPECT_EQ(encode({line}), "9999");
     EXPECT_FALSE(exists("out.cii"));
+    EXPECT_EQ(log_lines().at(0).substr(0, 4), "9999");
+    // Receiving: the format lookup of the group header fails.
+    std::filesystem::remove(dir_ / "ERR.LOG");
+    EXPECT_EQ(decode(file("good.cii")), "9999");
+    EXPECT_EQ(ctx_.CONV_ERR_CODE, "9999");
     EXPECT_EQ(log_lines().at(0).substr(0, 4), "9999");
 }
 
