@@ -17,13 +17,10 @@
 #include "screens/history_list.h"
 #include "screens/main_window_hooks.h"
 #include "screens/main_window_tables.h"
+#include "screens/twips.h"
 
 namespace screens {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 template <typename W>
 W* place(W* w, const char* name, int left, int top, int width, int height) {

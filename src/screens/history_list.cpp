@@ -13,17 +13,15 @@
 #include "platform/operator_port.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
+#include "screens/twips.h"
 
 namespace screens {
 namespace {
 
 using platform::odbc::Value;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kColumnTwips[HistoryListModel::kColumns] = {0, 1450, 1580, 950, 1680, 5000};
 constexpr int kRowTwips = 380;
-
-int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 std::string date_text(const Value& v) {
     std::string t = platform::odbc::to_text(v);
