@@ -92,6 +92,18 @@ TEST_P(Decode, PutsItemsOfNestedOccurrencesAtTheirStrides) {
     EXPECT_TRUE(log_lines().empty());
 }
 
+TEST_P(Decode, NestedOccurrencesAddTheirStrides) {
+    // Occurrence 2 of group A (stride 29), occurrence 2 of group B (stride 10) inside it:
+    // 記号 (項目位置 17) lands at 17 + 29 + 10; the nested blanks of A's later occurrences
+    // stay blank.
+    std::string s = bytes({0xFA, 0xFB, 0xFA, 0xFB}) + item(5, "EF") + bytes({0xFC, 0xFC});
+    ASSERT_EQ(decode(header() + message(s) + trailer(1)), "0000");
+    std::string body = loadex_blank();
+    body.replace(17 + 29 + 10 - 1, 4, "EF  ");
+    EXPECT_EQ(file("out1001.LOC"), fixture_key("1001", "PARTNER00001") + body + "\r\n");
+    EXPECT_TRUE(log_lines().empty());
+}
+
 TEST_P(Decode, LogsWhatItCannotPlaceAndGoesOn) {
     // An unknown tag (10), a stray 0xFB (13), 0xFD in one-byte mode (11), an occurrence
     // beyond the local layout's three (10 -01), a value longer than its field (10 -02).
