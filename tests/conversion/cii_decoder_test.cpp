@@ -384,6 +384,27 @@ TEST_P(Decode, NeitherCrashesNorHangsOnGarbage) {
     SUCCEED();
 }
 
+TEST(LocalTemplate, ReachesTheDecimalPointOfTheLastItem) {
+    // A level-0 "X" of 4 at 1 and a "9" of 5 with 2 places at 5: the fields end at 8, the
+    // number's text "000.00" at 10.
+    ConversionContext ctx;
+    auto row = [](int serial, const char* attr, int length, int decimals, const char* pos) {
+        FORMAT_ITEM_REC r;
+        r.項目通番 = serial;
+        r.属性 = attr;
+        r.長さ = length;
+        r.小数部長さ = decimals;
+        r.項目位置 = pos;
+        return r;
+    };
+    ctx.LOCAL_ITEMS.push_back(row(1, "X", 4, 0, "1"));
+    ctx.LOCAL_ITEMS.push_back(row(2, "9", 5, 2, "5"));
+    ASSERT_TRUE(ctx.LOCAL_ITEMS.finish_load());
+    ASSERT_TRUE(LOCAL_TEMPLATE_BUILD(ctx));
+    EXPECT_EQ(ctx.LOCAL_LINE_TEMPLATE, "    000.00");
+    EXPECT_EQ(ctx.LOCAL_BODY_LEN, 10);
+}
+
 TEST(LocalLinePut, NeverWritesPastTheLine) {
     std::string line = "-----";
     EXPECT_TRUE(LOCAL_LINE_PUT(line, 2, "AB"));
