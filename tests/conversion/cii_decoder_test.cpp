@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codec_fixture.h"
 #include "conversion/cii_record.h"
 #include "conversion/cii_stream.h"
@@ -290,47 +292,83 @@ TEST_P(Decode, AnEmptyFileAndTheLongestShortForm) {
     EXPECT_EQ(lines[0].substr(39 + 60, 301), std::string(300, 'r') + " ");
 }
 
+// A small format of two-byte items for PARTNER00007 under class `cls`: its message-group
+// and format rows, and its "E" and "L" rows (level, item number, 属性, マルチ明細番号, local
+// 項目位置; 長さ 2, 繰返し数 1). Rows whose item number is listed in `no_local` get no "L" row.
+struct SmallRow {
+    int level, item_no;
+    const char *attr, *multi, *pos;
+};
+
+void add_small_format(platform::odbc::Connection& c, const std::string& cls,
+                      const std::string& bpid, const std::vector<SmallRow>& rows,
+                      const std::vector<int>& no_local = {}) {
+    c.execute(
+        "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
+        " \"情報区分\", \"BPID\", \"格納モード\", \"発信者コード\", \"受信者コード\") VALUES"
+        " ('PARTNER00007', 'OWNCOMPANY01', ?, ?, 'M', 'OWNCOMPANY01', 'PARTNER00007')",
+        {cls, bpid});
+    c.execute(
+        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\") VALUES (?, ?)",
+        {cls, bpid});
+    for (const char* kind : {"E", "L"}) {
+        int serial = 0;
+        for (const auto& r : rows) {
+            ++serial;
+            const bool skip =
+                std::string(kind) == "L" &&
+                std::find(no_local.begin(), no_local.end(), r.item_no) != no_local.end();
+            if (skip) continue;
+            c.execute(
+                "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
+                " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", "
+                "\"項目№\", \"項目位置\", \"属性\", \"長さ\", \"小数部長さ\", \"マルチ明細番号\","
+                " \"繰返し数\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 0, ?, 1)",
+                {std::string(kind), cls, bpid, std::int64_t{serial}, std::int64_t{serial},
+                 std::int64_t{r.level}, std::int64_t{r.item_no}, std::string(r.pos),
+                 std::string(r.attr), std::string(r.multi)});
+        }
+    }
+}
+
 // Groups of one level that start with the same bytes in two-byte mode: "AB" and "AC" both
 // with 0xFA 0x41, two unnumbered ones (マルチ明細番号 "0") with 0xFA 0x30. Each is found after
 // the one before it, so that the file reads back.
 TEST_P(Decode, GroupsStartedByTheSameBytesReadBackInTheirOrder) {
     auto c = db_->connect();
-    c.execute(
-        "INSERT INTO \"FL1916メッセージグループ情報マスタ\" (\"相手先コード\", \"自社コード\","
-        " \"情報区分\", \"BPID\", \"格納モード\", \"発信者コード\", \"受信者コード\") VALUES"
-        " ('PARTNER00007', 'OWNCOMPANY01', '7010', 'LETTERS1', 'M', 'OWNCOMPANY01',"
-        " 'PARTNER00007')");
-    c.execute(
-        "INSERT INTO \"FL1902フォーマット情報マスタ\" (\"情報区分コード\", \"BPID\") VALUES"
-        " ('7010', 'LETTERS1')");
-    struct Row {
-        int level, item_no;
-        const char *attr, *multi, *pos;
-    };
-    const std::vector<Row> rows = {
-        {0, 240, "X", "0", "1"}, {0, 2, "M", "AB", "3"}, {1, 3, "X", "0", "3"},
-        {0, 4, "M", "AC", "5"},  {1, 5, "X", "0", "5"},  {0, 6, "M", "0", "7"},
-        {1, 7, "X", "0", "7"},   {0, 8, "M", "0", "9"},  {1, 9, "X", "0", "9"}};
-    for (const char* kind : {"E", "L"}) {
-        int serial = 0;
-        for (const auto& r : rows) {
-            ++serial;
-            c.execute(
-                "INSERT INTO \"FL1903レコードフォーマット情報マスタ\" (\"フォーマット種別\","
-                " \"情報区分コード\", \"BPID\", \"項目通番\", \"対応項目通番\", \"レベル番号\", "
-                "\"項目№\", \"項目位置\", \"属性\", \"長さ\", \"小数部長さ\", \"マルチ明細番号\","
-                " \"繰返し数\") VALUES (?, '7010', 'LETTERS1', ?, ?, ?, ?, ?, ?, 2, 0, ?, 1)",
-                {std::string(kind), std::int64_t{serial}, std::int64_t{serial},
-                 std::int64_t{r.level}, std::int64_t{r.item_no}, std::string(r.pos),
-                 std::string(r.attr), std::string(r.multi)});
-        }
-    }
+    add_small_format(c, "7010", "LETTERS1",
+                     {{0, 240, "X", "0", "1"},
+                      {0, 2, "M", "AB", "3"},
+                      {1, 3, "X", "0", "3"},
+                      {0, 4, "M", "AC", "5"},
+                      {1, 5, "X", "0", "5"},
+                      {0, 6, "M", "0", "7"},
+                      {1, 7, "X", "0", "7"},
+                      {0, 8, "M", "0", "9"},
+                      {1, 9, "X", "0", "9"}});
     const std::string line = fixture_key("7010", "PARTNER00007") + "Z1P1Q1R1S1";
     ASSERT_EQ(encode({line}), "0000");
     const std::string cii = file("out.cii");
     ASSERT_NE(cii.find(bytes({0xFC, 0xFA, 0x41, 0x00, 0x05})), std::string::npos);
     ASSERT_EQ(decode(cii), "0000");
     EXPECT_EQ(CodecSite::lines_of(file("out7010.LOC")), std::vector<std::string>{line});
+    EXPECT_TRUE(log_lines().empty());
+}
+
+// A CII item that no local row takes: the encoder writes nothing for it, the decoder drops
+// its value, neither logs anything.
+TEST_P(Decode, ACiiItemWithoutALocalRowIsLeftOut) {
+    auto c = db_->connect();
+    add_small_format(c, "7011", "NOLOCAL1",
+                     {{0, 1, "X", "0", "1"}, {0, 2, "X", "0", "3"}, {0, 3, "X", "0", "3"}}, {2});
+    const std::string key = fixture_key("7011", "PARTNER00007");
+    ASSERT_EQ(encode({key + "A1B1"}), "0000");
+    const std::string cii = file("out.cii");
+    EXPECT_EQ(cii.substr(251 + 9, 9), bytes({1, 2}) + "A1" + bytes({3, 2}) + "B1" + bytes({0xFE}));
+    ASSERT_EQ(decode(cii.substr(0, 251) + message(item(1, "A1") + item(2, "XX") + item(3, "B1")) +
+                     cii.substr(502)),
+              "0000");
+    EXPECT_EQ(CodecSite::lines_of(file("out7011.LOC")), std::vector<std::string>{key + "A1B1"});
     EXPECT_TRUE(log_lines().empty());
 }
 
