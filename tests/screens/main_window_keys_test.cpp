@@ -138,6 +138,17 @@ TEST_P(MainWindowKeys, AFieldTypedFullIsCheckedAndLeft) {
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_P(MainWindowKeys, TabMovesOneFieldAlsoOntoAFieldThatIsFull) {
+    focus(window->SDATE);
+    // The window system sends Tab's release to the field that has just taken the focus; that
+    // field is full ("1") and wholly selected, yet the release must not advance it again.
+    QTest::keyPress(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), window->ATSHU);
+    QTest::keyRelease(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), window->ATSHU);
+    EXPECT_TRUE(port.messages.empty());
+}
+
 TEST_P(MainWindowKeys, AnUnknownCodeTypedFullShowsTheMessageAndStaysSelected) {
     focus(window->ATSHU);
     QTest::keyClick(window->ATSHU, Qt::Key_3);

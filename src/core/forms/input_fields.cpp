@@ -168,8 +168,10 @@ bool EXIT_CONFIRM() {
 }
 
 void AUTO_TAB(int key, int shift) {
+    // Tab's release reaches the field that Tab has just moved to: that field was not typed
+    // full, and advancing it again would make Tab skip a field.
     if (shift != 0 || key == kKeyUp || key == kKeyDown || key == kKeyReturn || key == kKeyEscape ||
-        key == kKeyShift || key == kKeyControl) {
+        key == kKeyShift || key == kKeyControl || key == kKeyTab) {
         return;
     }
     const int a = active_field_index();
