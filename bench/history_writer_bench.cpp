@@ -4,6 +4,7 @@
 
 #include "core/database.h"
 #include "core/history_writer.h"
+#include "support/history_steps.h"
 #include "support/test_db.h"
 
 namespace {
@@ -15,15 +16,7 @@ void open_and_end_steps(benchmark::State& state, testsupport::Engine engine, std
     core::HIST_START_REC run{"R", "1", "01", "C001", 0, ""};
     core::HIST_INSERT_PARENT(run);
     for (auto _ : state) {
-        core::BRANCH_START_REC step;
-        step.通番 = run.通番;
-        step.処理種別 = "10";
-        core::HIST_INSERT_BRANCH(step);
-        core::HIST_END_REC end;
-        end.通番 = run.通番;
-        end.枝番 = step.枝番;
-        core::HIST_UPDATE_END(end);
-        if (step.RESULT != "0000" || end.RESULT != "0000") state.SkipWithError("a request failed");
+        if (!testsupport::open_and_end_step(run.通番)) state.SkipWithError("a request failed");
     }
     state.SetItemsProcessed(state.iterations());
     core::RDO_CONN.close();

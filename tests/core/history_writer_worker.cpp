@@ -6,6 +6,7 @@
 
 #include "core/database.h"
 #include "core/history_writer.h"
+#include "support/history_steps.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -24,15 +25,7 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int s = 0; s < steps; ++s) {
-            core::BRANCH_START_REC step;
-            step.通番 = run.通番;
-            step.処理種別 = "10";
-            core::HIST_INSERT_BRANCH(step);
-            core::HIST_END_REC end;
-            end.通番 = run.通番;
-            end.枝番 = step.枝番;
-            core::HIST_UPDATE_END(end);
-            if (step.RESULT != "0000" || end.RESULT != "0000") ++failures;
+            if (!testsupport::open_and_end_step(run.通番)) ++failures;
         }
         core::HIST_END_REC end;
         end.通番 = run.通番;
