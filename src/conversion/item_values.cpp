@@ -1,5 +1,6 @@
 // Item value conversions of the codec, both directions, on CP932 bytes.
 #include "conversion/item_values.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
@@ -14,12 +15,7 @@ constexpr std::string_view kFullWidthBlank = "\x81\x40";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trim_blanks(std::string_view s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
+using platform::trim_blanks;
 
 void strip_leading_zeros(std::string& digits) {
     std::size_t nz = digits.find_first_not_of('0');

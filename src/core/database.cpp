@@ -1,6 +1,7 @@
 // The program's one database connection and the statement helpers: every query builds the
 // current statement SQL_TEXT and runs it through one of these.
 #include "core/database.h"
+#include "platform/text.h"
 
 #include "core/settings.h"
 #include "platform/operator_port.h"
@@ -14,12 +15,7 @@ platform::odbc::Connection RDO_CONN;
 
 namespace {
 
-std::string trim_blanks(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
+using platform::trim_blanks;
 
 platform::odbc::ConnectOptions connect_options() { return {120, 300}; }
 
@@ -64,7 +60,7 @@ void DB_CLOSE() { RDO_CONN.close(); }
 
 std::string NVL_TRIM(const Value& value, const std::string& default_text) {
     if (platform::odbc::is_null(value)) return default_text;
-    return trim_blanks(platform::odbc::to_text(value));
+    return std::string(trim_blanks(platform::odbc::to_text(value)));
 }
 
 Value NVL(const Value& value, const Value& default_value) {

@@ -1,6 +1,7 @@
 // The program's start: the system initialisation in its fixed order, each step ending the
 // program with its own message when it fails, and the hand-over to the main window.
 #include "core/startup.h"
+#include "platform/text.h"
 
 #include <exception>
 #include <utility>
@@ -106,11 +107,7 @@ bool is_safe_operator_code(const std::string& code) {
     return true;
 }
 
-std::string trim_spaces(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using platform::trim_blanks;
 
 }  // namespace
 
@@ -178,7 +175,7 @@ void MACHINE_INFO_GET() {
 }
 
 void OPERATOR_FROM_COMMAND(const std::string& command_line) {
-    std::string code = trim_spaces(command_line);
+    std::string code(trim_blanks(command_line));
     if (!is_safe_operator_code(code)) {
         fail("オペレータ入力エラー");
         return;

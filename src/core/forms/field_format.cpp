@@ -2,6 +2,7 @@
 // with separators and accepts it only when it is a date (or time); a common final step then
 // writes the text in the field's format and makes it fit the maximum length.
 #include "core/forms/field_format.h"
+#include "platform/text.h"
 
 #include <vector>
 
@@ -28,11 +29,7 @@ std::string join(const Chars& c, std::size_t from, std::size_t to) {
     return s;
 }
 
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
+using platform::trim_blanks;
 
 bool all_digits(std::string_view s) {
     if (s.empty()) return false;

@@ -1,6 +1,7 @@
 // Conversions of the [Setting0] texts and numbers, and the three styles: Text for the text
 // boxes, Label for lbl_ and OPR_ labels, Title for tit_ labels. Other controls keep their look.
 #include "core/forms/screen_style.h"
+#include "platform/text.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,11 +17,7 @@
 namespace forms {
 namespace {
 
-std::string trim_blanks(const std::string& s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using platform::trim_blanks;
 
 // A number text as the window system's conversions read it (decimal or "&H" hexadecimal).
 std::optional<double> parse_number(const std::string& text) { return core::ini_to_double(text); }
@@ -156,7 +153,7 @@ std::optional<QColor> color_from_text(const std::string& text) {
 }
 
 std::optional<bool> font_flag_from_text(const std::string& text) {
-    std::string t = trim_blanks(text);
+    std::string t(trim_blanks(text));
     QString q = QString::fromStdString(t);
     if (q.compare("True", Qt::CaseInsensitive) == 0) return true;
     if (q.compare("False", Qt::CaseInsensitive) == 0) return false;
