@@ -14,7 +14,6 @@
 #include "support/test_db.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 using bench::demo_dir;
 using bench::demo_program;
