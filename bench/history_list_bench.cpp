@@ -14,8 +14,8 @@
 #include "core/forms/input_fields.h"
 #include "core/forms/screen_style.h"
 #include "core/settings.h"
-#include "platform/operator_port.h"
 #include "screens/g4785253.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "core/forms/screen_style.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "platform/operator_port.h"
-#include "screens/g4785253.h"
 #include "demo_site.h"
+#include "screens/g4785253.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {

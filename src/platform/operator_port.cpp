@@ -1,5 +1,4 @@
-// The installed operator port, the console port used until the screens install theirs, and
-// the scripted port of the tests.
+// The installed operator port and the console port used until the screens install theirs.
 #include "platform/operator_port.h"
 
 #include <cstdlib>
@@ -10,21 +9,26 @@ namespace {
 
 Button nth_button(Buttons set, int n) {
     switch (set) {
-        case Buttons::Ok: return Button::Ok;
-        case Buttons::OkCancel: return n == 1 ? Button::Cancel : Button::Ok;
-        case Buttons::YesNo: return n == 1 ? Button::No : Button::Yes;
-        case Buttons::YesNoCancel: return n == 2 ? Button::Cancel : n == 1 ? Button::No : Button::Yes;
-        case Buttons::RetryCancel: return n == 1 ? Button::Cancel : Button::Retry;
+        case Buttons::Ok:
+            return Button::Ok;
+        case Buttons::OkCancel:
+            return n == 1 ? Button::Cancel : Button::Ok;
+        case Buttons::YesNo:
+            return n == 1 ? Button::No : Button::Yes;
+        case Buttons::YesNoCancel:
+            return n == 2 ? Button::Cancel : n == 1 ? Button::No : Button::Yes;
+        case Buttons::RetryCancel:
+            return n == 1 ? Button::Cancel : Button::Retry;
     }
     return Button::Ok;
 }
 
 // Without a window system: the text on stderr, the default button as the answer.
 class ConsolePort : public OperatorPort {
-public:
+  public:
     Button message(const MessageRequest& r) override {
         std::cerr << (r.title.empty() ? "EDI処理履歴照会" : r.title) << ": " << r.text << std::endl;
-        return nth_button(r.buttons, r.default_button);
+        return default_answer(r);
     }
     void process_events() override {}
     void end_program(int exit_code) override { std::_Exit(exit_code); }
@@ -43,18 +47,8 @@ Button message_box(const std::string& text, Icon icon, Buttons buttons, int defa
     return port().message(MessageRequest{text, icon, buttons, default_button, title});
 }
 
-Button ScriptedOperatorPort::message(const MessageRequest& request) {
-    messages.push_back(request);
-    if (answers.empty()) return nth_button(request.buttons, request.default_button);
-    Button b = answers.front();
-    answers.pop_front();
-    return b;
-}
-
-void ScriptedOperatorPort::end_program(int code) {
-    ended = true;
-    exit_code = code;
-    throw ProgramEnded{code};
+Button default_answer(const MessageRequest& request) {
+    return nth_button(request.buttons, request.default_button);
 }
 
 }  // namespace platform

@@ -1,11 +1,9 @@
 // Everything a job or helper asks of the person at the workstation goes through this port:
 // message boxes, letting pending window events run, and ending the program. The screens
-// install a Qt implementation; tests install ScriptedOperatorPort.
+// install a Qt implementation; tests install a scripted one.
 #pragma once
 
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -22,7 +20,7 @@ struct MessageRequest {
 };
 
 class OperatorPort {
-public:
+  public:
     virtual ~OperatorPort() = default;
     // Shows a modal message box and returns the button pressed.
     virtual Button message(const MessageRequest& request) = 0;
@@ -42,25 +40,8 @@ void set_port(OperatorPort* p);  // nullptr restores the console port
 Button message_box(const std::string& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
                    int default_button = 0, const std::string& title = {});
 
-// Thrown by ScriptedOperatorPort::end_program so that a test sees the end and the code
-// after it does not run.
-struct ProgramEnded {
-    int exit_code;
-};
-
-// A port for tests: records every message and answers from a queue (the default button
-// when the queue is empty); end_program records the code and throws ProgramEnded.
-class ScriptedOperatorPort : public OperatorPort {
-public:
-    Button message(const MessageRequest& request) override;
-    void process_events() override { ++events_processed; }
-    void end_program(int exit_code) override;
-
-    std::deque<Button> answers;
-    std::vector<MessageRequest> messages;
-    int events_processed = 0;
-    bool ended = false;
-    int exit_code = 0;
-};
+// The button a box answers with when the operator only presses Enter: the request's
+// default button of its set.
+Button default_answer(const MessageRequest& request);
 
 }  // namespace platform

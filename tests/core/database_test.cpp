@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
-#include "platform/operator_port.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 using namespace core;
@@ -18,7 +18,7 @@ namespace {
 std::string fixed50(const std::string& s) { return s + std::string(50 - s.size(), ' '); }
 
 class ConnectTest : public ::testing::TestWithParam<Engine> {
-protected:
+  protected:
     void SetUp() override { platform::set_port(&port_); }
     void TearDown() override {
         platform::set_port(nullptr);
@@ -58,7 +58,7 @@ TEST(Connect, ARefusedConnectionShowsTheMessageAndEndsTheProgram) {
 }
 
 class HelpersTest : public ::testing::TestWithParam<Engine> {
-protected:
+  protected:
     void SetUp() override {
         db_ = std::make_unique<testsupport::TestDatabase>(GetParam());
         RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
@@ -66,8 +66,9 @@ protected:
         c.execute("INSERT INTO \"区分マスタ\" VALUES ('相手先種別', '1', '組立メーカ')");
         c.execute("INSERT INTO \"区分マスタ\" VALUES ('送受信種別', 'R', '受信')");
         c.execute("INSERT INTO \"区分マスタ\" VALUES ('格納モード', ' ', NULL)");
-        c.execute("INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\", "
-                  "\"VMX受信相手先番号\") VALUES ('C001', '  東京センター  ', 12)");
+        c.execute(
+            "INSERT INTO \"FL1903EDI制御マスタ\" (\"センターコード\", \"センター名\", "
+            "\"VMX受信相手先番号\") VALUES ('C001', '  東京センター  ', 12)");
     }
     void TearDown() override { RDO_CONN.close(); }
     std::unique_ptr<testsupport::TestDatabase> db_;
@@ -99,7 +100,7 @@ TEST_P(HelpersTest, ColumnReadersTrimAndDefault) {
 TEST_P(HelpersTest, CategoryNameLookup) {
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "組立メーカ");
     EXPECT_EQ(KBN_NAME_GET("送受信種別", "1"), "");  // the code exists under another category
-    EXPECT_EQ(KBN_NAME_GET("格納モード", " "), "");   // a Null name
+    EXPECT_EQ(KBN_NAME_GET("格納モード", " "), "");  // a Null name
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "' OR '1'='1"), "");
     RDO_CONN.close();
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");  // a failure gives the empty name

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "core/settings.h"
-#include "platform/operator_port.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {

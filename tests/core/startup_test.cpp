@@ -10,7 +10,7 @@
 #include "core/machine_profile.h"
 #include "core/settings.h"
 #include "platform/cp932.h"
-#include "platform/operator_port.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {

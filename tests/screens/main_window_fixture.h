@@ -15,9 +15,9 @@
 #include "core/settings.h"
 #include "forms/qt_test_application.h"
 #include "platform/clock.h"
-#include "platform/operator_port.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace screens_test {
