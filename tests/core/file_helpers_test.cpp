@@ -1,61 +1,17 @@
-// File, process and string helpers on real files and real child processes.
-#include "core/helpers.h"
+// Delete, move and rename on real files in a temporary folder.
+#include "core/file_helpers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <regex>
 
-#include "core/settings.h"
-#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {
 namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::write_file;
-
-class ShellWaitTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        platform::set_port(&port);
-        core::SETTING = {};
-        core::SETTING.VMX300_PATH = (dir / "vmx").string() + "/";
-        fs::create_directories(dir / "vmx");
-    }
-    void TearDown() override {
-        platform::set_port(nullptr);
-        core::SETTING = {};
-    }
-    platform::ScriptedOperatorPort port;
-    testsupport::TempDir dir;
-};
-
-TEST_F(ShellWaitTest, RunsInThePackageFolderWaitsAndLetsEventsRunOnce) {
-    int status = -1;
-    fs::path before = fs::current_path();
-    EXPECT_EQ(core::SHELL_WAIT("/bin/sh -c 'sleep 0.2; pwd > done.txt; exit 3'", 1, &status), 0);
-    EXPECT_EQ(read_file(dir / "vmx/done.txt"), (dir / "vmx").string() + "\n");
-    EXPECT_EQ(status, 3) << "kept, though not part of the result";
-    EXPECT_EQ(port.events_processed, 1);
-    EXPECT_EQ(fs::current_path(), before);
-}
-
-TEST_F(ShellWaitTest, FailuresGiveNine) {
-    EXPECT_EQ(core::SHELL_WAIT("/no/such/program", 1), 9);
-    EXPECT_EQ(core::SHELL_WAIT("", 1), 9);
-    EXPECT_EQ(core::SHELL_WAIT("/bin/true 'unclosed", 1), 9);
-    core::SETTING.VMX300_PATH = (dir / "missing").string() + "/";
-    EXPECT_EQ(core::SHELL_WAIT("/bin/true", 1), 9);
-    EXPECT_EQ(port.events_processed, 0);
-    EXPECT_TRUE(port.messages.empty());
-}
-
-TEST_F(ShellWaitTest, AValueInTheCommandLineNeverReachesAShell) {
-    EXPECT_EQ(core::SHELL_WAIT("/bin/echo x; touch injected", 1), 0);
-    EXPECT_FALSE(fs::exists(dir / "vmx/injected"));
-}
 
 TEST(FileDelete, DeletesEveryMatchOrReportsNone) {
     testsupport::TempDir dir;
@@ -144,52 +100,6 @@ TEST(FileRenameNoReplace, NeverReplacesAnExistingFile) {
     EXPECT_EQ(read_file(dir / "00000010_RCV_C001________.CII"), "run 7");
     EXPECT_FALSE(fs::exists(dir / "00000007_RCV_C001________.CII"));
     EXPECT_FALSE(core::FILE_RENAME_NO_REPLACE((dir / "none").string(), (dir / "x").string()));
-}
-
-TEST(SjisLengths, CountShiftJisBytes) {
-    EXPECT_EQ(core::SJIS_LENB("ABC漢字"), 7);
-    EXPECT_EQ(core::SJIS_LENB("ab😀"), 6) << "a character outside Shift_JIS: two bytes each";
-    EXPECT_EQ(core::LENB_ANSI(std::string("ab😀")), 3) << "the unmappable character is one \"?\"";
-    EXPECT_EQ(core::LENB_ANSI(platform::odbc::Value{}), 0);
-    EXPECT_EQ(core::LENB_ANSI(platform::odbc::Value{std::int64_t{1234}}), 4);
-    EXPECT_EQ(core::SJIS_LENB(""), 0);
-    EXPECT_EQ(core::SJIS_LENB("ｱｲｳ"), 3) << "half-width katakana are single bytes";
-}
-
-TEST(SjisConversions, RoundTripAndSubstitute) {
-    EXPECT_EQ(core::STR_TO_ANSI("漢"), "\x8A\xBF");
-    EXPECT_EQ(core::STR_TO_UNICODE("\x8A\xBF"), "漢");
-    EXPECT_EQ(core::STR_TO_ANSI("a😀"), "a?");
-    EXPECT_TRUE(core::SJIS_ROUNDTRIP_CHECK("漢字ｶﾅ\\"));
-    EXPECT_FALSE(core::SJIS_ROUNDTRIP_CHECK("😀"));
-}
-
-TEST(RegexMatch, MatchesAnywhereIgnoringCase) {
-    struct Case {
-        const char* pattern;
-        const char* text;
-        bool expected;
-    } cases[] = {
-        {"00000001_RCV_C001________.*\\.XML", "00000001_rcv_c001________0001.xml", true},
-        {"RCV", "00000001_RCV_C001.CII", true},
-        {"^RCV", "00000001_RCV_C001.CII", false},
-        {"\\.CII$", "a.cii", true},
-        {"\\.CII$", "a.cii.bak", false},
-        {"受信.\\.TXT", "受信ア.txt", true},
-        {"^.{3}$", "受信ア", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(core::REGEX_MATCH(c.pattern, c.text), c.expected) << c.pattern << " / " << c.text;
-    }
-    EXPECT_THROW(core::REGEX_MATCH("(unclosed", "x"), std::regex_error);
-}
-
-TEST(Pad12Underscore, FillsTwelveCharacters) {
-    EXPECT_EQ(core::PAD12_UNDERSCORE("C001"), "C001________");
-    EXPECT_EQ(core::PAD12_UNDERSCORE("AB CD"), "AB_CD_______");
-    EXPECT_EQ(core::PAD12_UNDERSCORE(""), "____________");
-    EXPECT_EQ(core::PAD12_UNDERSCORE("ABCDEFGHIJ K"), "ABCDEFGHIJ_K");
-    EXPECT_EQ(core::PAD12_UNDERSCORE("ABCDEFGHIJKLMN"), "ABCDEFGHIJKLMN");
 }
 
 }  // namespace

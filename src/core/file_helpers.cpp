@@ -1,6 +1,5 @@
-// File, process and string helpers. Every failure becomes the result code; nothing here
-// throws except REGEX_MATCH for a pattern that does not compile.
-#include "core/helpers.h"
+// Delete, move and rename on POSIX calls. Every failure becomes the result code.
+#include "core/file_helpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,15 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <system_error>
+#include <vector>
 
-#include "core/settings.h"
-#include "platform/cp932.h"
 #include "platform/file_list.h"
-#include "platform/operator_port.h"
-#include "platform/process.h"
-#include "platform/utf8.h"
 
 namespace core {
 namespace fs = std::filesystem;
@@ -103,30 +97,7 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::u32string to_u32(const std::string& utf8) { return platform::utf8::decode(utf8); }
-
-std::wstring to_wide(const std::string& utf8) {
-    std::u32string u = to_u32(utf8);
-    return std::wstring(u.begin(), u.end());  // wchar_t holds a whole code point on Linux
-}
-
-std::size_t char_count(const std::string& utf8) { return platform::utf8::count(utf8); }
-
 }  // namespace
-
-std::int16_t SHELL_WAIT(const std::string& command_line, std::int32_t /*window_style*/,
-                        int* exit_status) {
-    std::string folder = SETTING.VMX300_PATH.empty() ? kDefaultPackageFolder : SETTING.VMX300_PATH;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return 9;
-    auto args = platform::process::split_command_line(command_line);
-    if (!args || args->empty()) return 9;
-    platform::process::Outcome outcome = platform::process::run_and_wait(*args, folder);
-    if (!outcome.started || !outcome.error.empty()) return 9;
-    if (exit_status) *exit_status = outcome.exit_status;
-    platform::port().process_events();
-    return 0;
-}
 
 std::int16_t FILE_DELETE(const std::string& path) {
     auto [folder, pattern] = platform::file_list::split_pattern_path(path);
@@ -166,42 +137,6 @@ bool FILE_RENAME_NO_REPLACE(const std::string& source, const std::string& destin
         return false;
     }
     return true;
-}
-
-std::int32_t SJIS_LENB(const std::string& text) {
-    if (SJIS_ROUNDTRIP_CHECK(text))
-        return static_cast<std::int32_t>(platform::cp932::byte_length(text));
-    return static_cast<std::int32_t>(2 * char_count(text));
-}
-
-std::string STR_TO_ANSI(const std::string& text) { return platform::cp932::from_utf8(text); }
-
-std::string STR_TO_UNICODE(const std::string& bytes) { return platform::cp932::to_utf8(bytes); }
-
-bool SJIS_ROUNDTRIP_CHECK(const std::string& text) { return platform::cp932::roundtrips(text); }
-
-bool REGEX_MATCH(const std::string& pattern, const std::string& text) {
-    std::wregex re(to_wide(pattern), std::regex::ECMAScript | std::regex::icase);
-    return std::regex_search(to_wide(text), re);
-}
-
-std::string PAD12_UNDERSCORE(const std::string& center_code) {
-    std::string padded = center_code;
-    std::size_t n = char_count(center_code);
-    if (n < 12) padded.append(12 - n, ' ');
-    for (char& c : padded) {
-        if (c == ' ') c = '_';
-    }
-    return padded;
-}
-
-std::int32_t LENB_ANSI(const platform::odbc::Value& value) {
-    if (platform::odbc::is_null(value)) return 0;
-    return LENB_ANSI(platform::odbc::to_text(value));
-}
-
-std::int32_t LENB_ANSI(const std::string& text) {
-    return static_cast<std::int32_t>(platform::cp932::byte_length(text));
 }
 
 }  // namespace core

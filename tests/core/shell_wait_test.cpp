@@ -1,0 +1,57 @@
+// SHELL_WAIT on real child processes in a real package folder.
+#include "core/shell_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/settings.h"
+#include "support/scripted_operator_port.h"
+#include "support/test_db.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testsupport::read_file;
+
+class ShellWaitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::set_port(&port);
+        core::SETTING = {};
+        core::SETTING.VMX300_PATH = (dir / "vmx").string() + "/";
+        fs::create_directories(dir / "vmx");
+    }
+    void TearDown() override {
+        platform::set_port(nullptr);
+        core::SETTING = {};
+    }
+    platform::ScriptedOperatorPort port;
+    testsupport::TempDir dir;
+};
+
+TEST_F(ShellWaitTest, RunsInThePackageFolderWaitsAndLetsEventsRunOnce) {
+    int status = -1;
+    fs::path before = fs::current_path();
+    EXPECT_EQ(core::SHELL_WAIT("/bin/sh -c 'sleep 0.2; pwd > done.txt; exit 3'", 1, &status), 0);
+    EXPECT_EQ(read_file(dir / "vmx/done.txt"), (dir / "vmx").string() + "\n");
+    EXPECT_EQ(status, 3) << "kept, though not part of the result";
+    EXPECT_EQ(port.events_processed, 1);
+    EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(ShellWaitTest, FailuresGiveNine) {
+    EXPECT_EQ(core::SHELL_WAIT("/no/such/program", 1), 9);
+    EXPECT_EQ(core::SHELL_WAIT("", 1), 9);
+    EXPECT_EQ(core::SHELL_WAIT("/bin/true 'unclosed", 1), 9);
+    core::SETTING.VMX300_PATH = (dir / "missing").string() + "/";
+    EXPECT_EQ(core::SHELL_WAIT("/bin/true", 1), 9);
+    EXPECT_EQ(port.events_processed, 0);
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(ShellWaitTest, AValueInTheCommandLineNeverReachesAShell) {
+    EXPECT_EQ(core::SHELL_WAIT("/bin/echo x; touch injected", 1), 0);
+    EXPECT_FALSE(fs::exists(dir / "vmx/injected"));
+}
+
+}  // namespace
