@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace core {
@@ -96,12 +97,6 @@ std::size_t scan_radix(std::string_view s, double& value, bool& overflow) {
     return i;
 }
 
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 std::optional<double> parse_decimal(const std::string& number) {
     double v = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
@@ -114,7 +109,7 @@ std::optional<double> parse_decimal(const std::string& number) {
 }  // namespace
 
 std::optional<double> ini_to_double(const std::string& text) {
-    std::string_view s = trim_blanks(text);
+    std::string_view s = platform::trim_blanks(text);
     if (s.empty()) return std::nullopt;
     double radix_value = 0;
     bool overflow = false;

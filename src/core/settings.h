@@ -71,7 +71,7 @@ struct IniError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The text as a double: blanks around it allowed; decimal with an optional sign, fraction
+// The text as a double: blanks (U+0020) around it allowed; decimal with an optional sign, fraction
 // and exponent ("e" or "d"), or "&H"/"&O" hexadecimal/octal (up to FFFF read as a 16-bit,
 // up to FFFFFFFF as a 32-bit signed whole number: "&HFFFF" is -1). Nothing for empty or
 // non-numeric text.

@@ -2,19 +2,20 @@
 // read by the column's SQL type, diagnostics turned into odbc::Error.
 #include "platform/odbc.h"
 
-#include "platform/utf8.h"
-
+#include <langinfo.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <clocale>
-#include <langinfo.h>
+
+#include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace platform::odbc {
 namespace {
@@ -25,8 +26,7 @@ std::basic_string<SQLWCHAR> widen(std::string_view s) {
     std::basic_string<SQLWCHAR> out;
     out.reserve(s.size());
     for (char32_t cp : utf8::decode(s)) {
-        // A surrogate's code or a code above Unicode has no UTF-16 form.
-        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+        if (!utf8::is_scalar_value(cp)) cp = 0xFFFD;  // no UTF-16 form
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));
@@ -38,24 +38,6 @@ std::basic_string<SQLWCHAR> widen(std::string_view s) {
     return out;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 std::string narrow(const SQLWCHAR* s, std::size_t n) {
     std::string out;
     out.reserve(n);
@@ -64,10 +46,8 @@ std::string narrow(const SQLWCHAR* s, std::size_t n) {
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
         }
-        append_utf8(out, cp);
+        utf8::append(out, cp);  // a lone surrogate becomes U+FFFD
     }
     return out;
 }
@@ -93,8 +73,9 @@ std::string scrub(std::string text, const std::string& secret) {
         SQLINTEGER native = 0;
         SQLWCHAR text[1024];
         SQLSMALLINT len = 0;
-        SQLRETURN r = SQLGetDiagRecW(type, handle, rec, st, &native, text,
-                                     static_cast<SQLSMALLINT>(sizeof(text) / sizeof(text[0])), &len);
+        SQLRETURN r =
+            SQLGetDiagRecW(type, handle, rec, st, &native, text,
+                           static_cast<SQLSMALLINT>(sizeof(text) / sizeof(text[0])), &len);
         if (!SQL_SUCCEEDED(r)) break;
         if (rec == 1) {
             state = narrow(st, 5);
@@ -259,9 +240,7 @@ Value parse_time(const std::string& s) {
 }
 
 Value parse_decimal(const std::string& s) {
-    std::string t = s;
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
+    const std::string t(trim_blanks(s));
     std::int64_t i = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), i);
     if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return i;
@@ -369,12 +348,13 @@ Connection Connection::open(const std::string& connection_string, ConnectOptions
     }
     // Drivers that have no login time-out refuse the attribute; the connection still opens.
     SQLSetConnectAttrW(h->dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.login_timeout_s)), 0);
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.login_timeout_s)),
+                       0);
     auto wide = widen(connection_string);
     SQLWCHAR out[1024];
     SQLSMALLINT out_len = 0;
-    SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), SQL_NTS,
-                                    out, static_cast<SQLSMALLINT>(sizeof(out) / sizeof(out[0])),
+    SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), SQL_NTS, out,
+                                    static_cast<SQLSMALLINT>(sizeof(out) / sizeof(out[0])),
                                     &out_len, SQL_DRIVER_NOPROMPT);
     check(r, SQL_HANDLE_DBC, h->dbc, "connecting to the database", h->secret);
     h->connected = true;
@@ -438,7 +418,8 @@ void Connection::begin() {
 
 static void end_transaction(SQLHDBC dbc, SQLSMALLINT how, const std::string& secret) {
     SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
-    SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                       0);
     check(r, SQL_HANDLE_DBC, dbc, "ending a transaction", secret);
 }
 
@@ -484,7 +465,9 @@ ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive
               SQL_HANDLE_STMT, h_->stmt, "describing a column", h_->conn->secret);
         // Converted names of narrow drivers may report a byte count: the name ends at its NUL.
         std::size_t n = 0;
-        while (n < 255 && n < static_cast<std::size_t>(std::max<SQLSMALLINT>(name_len, 0)) && name[n] != 0) ++n;
+        while (n < 255 && n < static_cast<std::size_t>(std::max<SQLSMALLINT>(name_len, 0)) &&
+               name[n] != 0)
+            ++n;
         names_.push_back(narrow(name, n));
         types_.push_back(type);
     }
@@ -574,7 +557,8 @@ void ResultSet::fetch() {
                 row_[i] = ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
                 continue;
             }
-            default: break;
+            default:
+                break;
         }
         // Everything else is read as text and typed from the column's SQL type.
         std::basic_string<SQLWCHAR> text;
@@ -589,9 +573,10 @@ void ResultSet::fetch() {
                 break;
             }
             std::size_t cap = sizeof(buf) / sizeof(buf[0]) - 1;
-            std::size_t got = (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) / sizeof(SQLWCHAR) > cap)
-                                  ? cap
-                                  : static_cast<std::size_t>(ind) / sizeof(SQLWCHAR);
+            std::size_t got =
+                (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) / sizeof(SQLWCHAR) > cap)
+                    ? cap
+                    : static_cast<std::size_t>(ind) / sizeof(SQLWCHAR);
             text.append(buf, got);
             if (r == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more of the value follows
         }
@@ -602,12 +587,20 @@ void ResultSet::fetch() {
         std::string s = narrow(text.data(), text.size());
         switch (types_[i]) {
             case SQL_TYPE_DATE:
-            case SQL_DATE: row_[i] = parse_date(s); break;
+            case SQL_DATE:
+                row_[i] = parse_date(s);
+                break;
             case SQL_TYPE_TIME:
-            case SQL_TIME: row_[i] = parse_time(s); break;
+            case SQL_TIME:
+                row_[i] = parse_time(s);
+                break;
             case SQL_DECIMAL:
-            case SQL_NUMERIC: row_[i] = parse_decimal(s); break;
-            default: row_[i] = std::move(s); break;
+            case SQL_NUMERIC:
+                row_[i] = parse_decimal(s);
+                break;
+            default:
+                row_[i] = std::move(s);
+                break;
         }
     }
 }

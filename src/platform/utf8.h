@@ -1,5 +1,6 @@
-// Walking UTF-8 text character by character: the program keeps its text in UTF-8, and
-// several places count, cut or compare it by characters rather than bytes.
+// UTF-8 text character by character: the program keeps its text in UTF-8, several places
+// count, cut or compare it by characters rather than bytes, and code points from other
+// encodings are written back as UTF-8 here.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,16 @@ char32_t code_point(std::string_view s, std::size_t length, char32_t invalid);
 // The code points of the text; a broken sequence gives U+FFFD, or, with `keep_stray_bytes`,
 // a value above Unicode (0x110000 + its first byte) that equals only the same stray byte.
 std::u32string decode(std::string_view s, bool keep_stray_bytes = false);
+
+// Whether the value is a Unicode scalar value: a code point that is no surrogate's code, the
+// values that UTF-8 and UTF-16 can write.
+constexpr bool is_scalar_value(char32_t cp) {
+    return cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF);
+}
+
+// Appends the UTF-8 sequence of the code point; a surrogate's code or a value above U+10FFFF,
+// which have no UTF-8 form, gives U+FFFD.
+void append(std::string& out, char32_t cp);
 
 // The characters of the text, each as its bytes.
 std::vector<std::string_view> split(std::string_view s);

@@ -11,6 +11,7 @@
 #include "core/forms/input_fields.h"
 #include "core/forms/kbn_name_show.h"
 #include "platform/operator_port.h"
+#include "platform/text.h"
 
 namespace screens {
 namespace {
@@ -24,9 +25,7 @@ T* control(const char* name) {
 }
 
 std::string trimmed_text(const QLineEdit* box) {
-    std::string t = box->text().toStdString();
-    std::size_t b = t.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : t.substr(b, t.find_last_not_of(' ') - b + 1);
+    return std::string(platform::trim_blanks(box->text().toStdString()));
 }
 
 void input_error(const char* text, std::int16_t& err) {

@@ -53,6 +53,7 @@ TEST(IniToDouble, ConvertsNumbersAndRefusesTheRest) {
         {"&O17", 15},
         {"", std::nullopt},
         {"   ", std::nullopt},
+        {"\t255", std::nullopt},
         {"abc", std::nullopt},
         {"12abc", std::nullopt},
         {"1 2", std::nullopt},
