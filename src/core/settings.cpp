@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <system_error>
 
+#include "platform/executable.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
@@ -24,11 +24,6 @@ OPERATOR_REC OPERATOR;
 std::string LOGIN_STATUS;
 
 namespace {
-
-std::string& executable_override() {
-    static std::string path;
-    return path;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -153,14 +148,9 @@ std::string fixed_length(const std::string& text, std::size_t width) {
     return out;
 }
 
-std::string executable_path() {
-    if (!executable_override().empty()) return executable_override();
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
-}
+std::string executable_path() { return platform::executable_path().string(); }
 
-void set_executable_path(const std::string& path) { executable_override() = path; }
+void set_executable_path(const std::string& path) { platform::set_executable_path(path); }
 
 std::string ini_folder_of(const std::string& executable_folder) {
     // Cut before the second-to-last "/": the start of the last scan that still found a

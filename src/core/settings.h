@@ -48,7 +48,8 @@ extern std::string COMPUTER_NAME;  // host name up to its first "."
 extern OPERATOR_REC OPERATOR;
 extern std::string LOGIN_STATUS;  // "00" accepted, "01" cancelled
 
-// The path of the running executable (tests may set it to place a fixture site).
+// The path of the running executable as text (platform::executable_path, whose override
+// tests set to place a fixture site).
 std::string executable_path();
 void set_executable_path(const std::string& path);
 
