@@ -22,14 +22,18 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
                     const std::string& mode, const std::string& inFile, const std::string& outFile,
                     std::string& result) {
     result = "0000";
+    // Nothing of the previous call is taken for this one's.
     ctx.CONV_ERR_CODE.clear();
+    ctx.GROUP_BPID.clear();
+    ctx.GROUP_INFO_CLASS.clear();
+    ctx.FORMAT_INFO = {};
     ctx.log.clear_failure();
     if (!ctx.log.open(ctx.log_directory())) {
         ctx.CONV_ERR_CODE = "9999";  // no conversion runs without its log
         result = ctx.CONV_ERR_CODE;
         return;
     }
-    ctx.ERR_LOG_WRITE(0, codec_start_message(serialNo, platform::now()), 0);
+    ctx.ERR_LOG_WRITE(0, codec_start_message(serialNo, platform::now()), LogOnly::No);
     try {
         if (mode == "1") {
             LOCAL_TO_CII_CONVERT(ctx, partnerCode, serialNo, inFile, outFile, result);
@@ -37,7 +41,7 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
             CII_TO_LOCAL_CONVERT(ctx, partnerCode, serialNo, inFile, outFile, result);
         }
     } catch (const std::exception& e) {
-        ctx.ERR_LOG_WRITE(9999, std::string("DBエラー ") + e.what(), 0);
+        ctx.ERR_LOG_WRITE(err_code::Failure, std::string("DBエラー ") + e.what(), LogOnly::No);
     }
     if (!ctx.CONV_ERR_CODE.empty()) result = ctx.CONV_ERR_CODE;
     ctx.log.close();

@@ -1,8 +1,9 @@
 // The entry of the CII codec, called by the conversion jobs: direction "1" encodes a local
 // record file into message groups appended to a CII message file, direction "2" decodes a
 // CII message file into local record files. It writes a start line to ERR.LOG and hands
-// back "0000" or the four-digit code of the error that stopped the conversion; afterwards
-// the context holds the last group's GROUP_BPID, GROUP_INFO_CLASS and FORMAT_INFO.
+// back "0000" or the four-digit code of the error that stopped the conversion. It starts by
+// clearing the previous call's CONV_ERR_CODE, GROUP_BPID, GROUP_INFO_CLASS and FORMAT_INFO;
+// afterwards the context holds those of the last group it met (empty when it met none).
 //
 // ERR.LOG is written in the context's log_folder; an empty one means the folder of the
 // program's executable. A log that cannot be written ends the call with "9999", as does a

@@ -7,6 +7,7 @@
 
 #include "conversion/byte_helpers.h"
 #include "conversion/cii_stream.h"
+#include "conversion/group_layout.h"
 #include "conversion/item_values.h"
 #include "conversion/local_record.h"
 #include "platform/cp932.h"
@@ -14,16 +15,21 @@
 namespace conversion {
 namespace {
 
-// ERR.LOG codes of the receive direction.
-constexpr int kNoFormat = 1, kNoCiiLayout = 3, kNoLocalLayout = 4, kTruncated = 7,
-              kUnknownRecord = 8, kBadLength = 9, kNotInLayout = 10, kNumberedInOneByte = 11,
-              kLengthMismatch = 12, kBadControl = 13, kZeroLength = 15, kNoConversion = 21,
-              kFailure = 9999;
-constexpr int kLogOnly = 1, kStop = 0;
+using namespace err_code::receive;
+using err_code::Failure;
 
 // Deeper group starts than this are counted but have no place in any layout.
 constexpr std::size_t kMaxDepth = 1024;
 constexpr std::int64_t kFarAway = std::int64_t{1} << 40;
+
+// The state of one group depth while a message is decoded.
+struct Depth {
+    std::int32_t search = 0;      // the CII_ITEMS row the next search starts from
+    std::int32_t occurrence = 0;  // of the group open at this depth, from 1
+    std::int32_t closed = 0;      // the group row closed last in this occurrence (0: none)
+    std::int64_t offset = 0;      // where the occurrence lies in the local body
+    bool beyond = false;          // the local layout holds no such occurrence
+};
 
 class Decoder {
   public:
@@ -33,9 +39,11 @@ class Decoder {
     void run();
 
   private:
-    void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
+    void stop(int code, std::string_view message = "") {
+        ctx_.ERR_LOG_WRITE(code, message, LogOnly::No);
+    }
     void log(int code, std::string_view message = "") {
-        ctx_.ERR_LOG_WRITE(code, message, kLogOnly);
+        ctx_.ERR_LOG_WRITE(code, message, LogOnly::Yes);
     }
     // Reads exactly n bytes of a record; stops with code 7 when the file ends first.
     bool read_record_bytes(char* buf, std::size_t n);
@@ -66,29 +74,24 @@ class Decoder {
     int block_size_ = BLOCK_SIZE_M;
     std::string key_;
 
-    // The message in work: the tag mode, the group depth d and per depth the search
-    // position P, the occurrence O, the offset of the occurrence in the local body, and
-    // whether the occurrence lies beyond what the local layout holds.
+    // The message in work: the tag mode, the group depth d_ (0: the message itself), the
+    // group starts counted beyond the deepest depth, and the state of each open depth.
     TagMode mode_ = TagMode::OneByte;
     std::size_t d_ = 0;
     std::size_t excess_depth_ = 0;
-    std::vector<std::int32_t> P_, O_;
-    // Per depth, the group row of the group closed last in the current occurrence (0: none).
-    std::vector<std::int32_t> closed_;
-    std::vector<std::int64_t> offset_;
-    std::vector<char> beyond_;
+    std::vector<Depth> depths_;  // depths_[0 .. d_]
     std::string value_, text_;
 };
 
 bool Decoder::read_record_bytes(char* buf, std::size_t n) {
     if (file_.read(buf, n) == n) return true;
-    stop(kTruncated);
+    stop(Truncated);
     return false;
 }
 
 bool Decoder::skip_record_bytes(std::size_t n) {
     if (file_.skip(n) == n) return true;
-    stop(kTruncated);
+    stop(Truncated);
     return false;
 }
 
@@ -97,12 +100,12 @@ void Decoder::run() {
         const int b1 = file_.get();
         if (b1 < 0) {
             // A group whose trailer never came is an incomplete file.
-            if (group_open_) stop(kTruncated);
+            if (group_open_) stop(Truncated);
             break;
         }
         const int b2 = file_.get();
         if (b2 < 0) {
-            stop(kTruncated);
+            stop(Truncated);
             break;
         }
         if (b1 == '0') {
@@ -116,10 +119,10 @@ void Decoder::run() {
             if (b2 == 'D') {
                 data_record();
             } else {
-                log(kUnknownRecord, "-01");
+                log(UnknownRecord, "-01");
             }
         } else {
-            log(kUnknownRecord, "-02");
+            log(UnknownRecord, "-02");
         }
         if (ctx_.stopped()) break;
     }
@@ -128,7 +131,7 @@ void Decoder::run() {
 
 void Decoder::close_output() {
     if (!out_.is_open()) return;
-    if (!out_.close() && !ctx_.stopped()) stop(kFailure, "ローカルファイル書込エラー");
+    if (!out_.close() && !ctx_.stopped()) stop(Failure, "ローカルファイル書込エラー");
 }
 
 // ---- Group header and trailer ---------------------------------------------------------------
@@ -141,32 +144,16 @@ void Decoder::group_header() {
     ctx_.GROUP_BPID = h.bpid();
     ctx_.GROUP_INFO_CLASS = h.info_class();
 
-    if (!FORMAT_INFO_LOOKUP(ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.FORMAT_INFO)) {
-        return stop(kNoFormat);
+    if (const int code = GROUP_LAYOUT_LOAD(ctx_, LayoutUse::CodecReceive); code != 0) {
+        return stop(code);
     }
-    bool sound = false;
-    if (!ITEM_LAYOUT_LOAD("E", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.CII_ITEMS, sound) ||
-        !sound) {
-        return stop(kNoCiiLayout);
-    }
-    // A storage mode without a block size cannot be read.
+    if (!LOCAL_TEMPLATE_BUILD(ctx_)) return stop(NoLocalLayout);
     block_size_ = block_size_of(h.storage_mode());
-    if (block_size_ == 0) return stop(kNoCiiLayout);
-    if (!ITEM_LAYOUT_LOAD("L", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.LOCAL_ITEMS, sound) ||
-        !sound) {
-        return stop(kNoLocalLayout);
-    }
-    for (std::int32_t i = 1; i <= ctx_.LOCAL_ITEMS.count(); ++i) {
-        const auto& l = ctx_.LOCAL_ITEMS(i);
-        if (!l.is_group() && leading_integer(l.項目位置) < 1) return stop(kNoLocalLayout);
-    }
-    if (!LOCAL_TEMPLATE_BUILD(ctx_)) return stop(kNoLocalLayout);
-    ctx_.links.build(ctx_.CII_ITEMS, ctx_.LOCAL_ITEMS);
 
     close_output();
     if (ctx_.stopped()) return;
     const auto name = local_output_name(out_file_, ctx_.GROUP_INFO_CLASS);
-    if (!out_.open(name)) return stop(kFailure, "ローカルファイル作成エラー");
+    if (!out_.open(name)) return stop(Failure, "ローカルファイル作成エラー");
 
     skip_messages_ = h.storage_flag() == "20";
     skip_padding_ = h.storage_flag() == "11";
@@ -188,7 +175,7 @@ void Decoder::group_trailer() {
 void Decoder::data_record() {
     if (!group_loaded_) {
         // No group header (or its trailer came already): no layout to read it by.
-        log(kUnknownRecord);
+        log(UnknownRecord);
         skip_record_bytes(CII_RECORD_BODY);
         return;
     }
@@ -216,18 +203,14 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
     mode_ = TagMode::OneByte;
     d_ = 0;
     excess_depth_ = 0;
-    P_.assign(1, 0);
-    O_.assign(1, 0);
-    closed_.assign(1, 0);
-    offset_.assign(1, 0);
-    beyond_.assign(1, 0);
+    depths_.assign(1, Depth{});
 
     using Kind = CiiElement::Kind;
     for (;;) {
         const CiiElement e = cii_element_read(blocks_, mode_, remaining);
         switch (e.kind) {
             case Kind::EndOfInput:
-                return stop(kTruncated);
+                return stop(Truncated);
             case Kind::Item:
                 item(e.tag, remaining);
                 if (ctx_.stopped()) return;
@@ -242,27 +225,28 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
                 if (excess_depth_ > 0) {
                     --excess_depth_;
                 } else if (d_ == 0) {
-                    log(kBadControl);  // no group is open
+                    log(BadControl);  // no group is open
                 } else {
                     --d_;
-                    closed_[d_] = P_[d_];
+                    Depth& outer = depths_[d_];
+                    outer.closed = outer.search;
                     // In one-byte mode the next group search starts after the group closed.
-                    if (mode_ == TagMode::OneByte) ++P_[d_];
+                    if (mode_ == TagMode::OneByte) ++outer.search;
                 }
                 break;
             case Kind::EndOfMessage: {
-                if (remaining != 0) log(kLengthMismatch, "長さ違い");
+                if (remaining != 0) log(LengthMismatch, "長さ違い");
                 if (!out_.write_line(key_, ctx_.LOCAL_LINE)) {
-                    return stop(kFailure, "ローカルファイル書込エラー");
+                    return stop(Failure, "ローカルファイル書込エラー");
                 }
-                if (skip_padding_ && !blocks_.skip_rest_of_block()) stop(kTruncated);
+                if (skip_padding_ && !blocks_.skip_rest_of_block()) stop(Truncated);
                 return;
             }
             case Kind::NumberedInOneByte:
-                log(kNumberedInOneByte);
+                log(NumberedInOneByte);
                 break;
             case Kind::Invalid:
-                log(kBadControl);
+                log(BadControl);
                 break;
             case Kind::SwitchedMode:
             case Kind::Passed:
@@ -273,15 +257,15 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
 
 // The place of depth `depth`'s current occurrence, from the enclosing one's.
 void Decoder::set_place(std::size_t depth) {
-    const std::int32_t g = P_[depth - 1];
-    const auto& links = ctx_.links;
+    const Depth& outer = depths_[depth - 1];
+    Depth& here = depths_[depth];
+    const std::int32_t g = outer.search;
     const bool known = g >= 1 && g <= ctx_.CII_ITEMS.count();
-    const std::int64_t stride = known ? links.receive_stride[g] : 0;
-    const std::int32_t repeat = known ? links.receive_repeat[g] : 1;
-    const std::int64_t o = O_[depth];
-    std::int64_t off = offset_[depth - 1] + (o - 1) * stride;
-    offset_[depth] = std::min(off, kFarAway);
-    beyond_[depth] = beyond_[depth - 1] || o > repeat;
+    const ItemLink none{0, 0, 0, 0, 1};
+    const ItemLink& link = known ? ctx_.links.receive[static_cast<std::size_t>(g)] : none;
+    const std::int64_t o = here.occurrence;
+    here.offset = std::min(outer.offset + (o - 1) * link.stride, kFarAway);
+    here.beyond = outer.beyond || o > link.repeat;
 }
 
 void Decoder::group_start(const CiiElement& e) {
@@ -290,7 +274,7 @@ void Decoder::group_start(const CiiElement& e) {
         return;
     }
     const ItemTable& items = ctx_.CII_ITEMS;
-    std::int32_t& p = P_[d_];
+    std::int32_t& p = depths_[d_].search;
     const auto level = static_cast<std::int32_t>(d_);
     // The answer is not tested: a group not found still opens a depth.
     switch (e.group_by) {
@@ -301,7 +285,7 @@ void Decoder::group_start(const CiiElement& e) {
             // Unnumbered groups ("0") and groups named "AB", "AC" ... start with the same
             // byte: the next one lies after the group closed last at this depth.
             if (p == 0) p = 1;  // as the search itself does, found or not
-            std::int32_t from = p == closed_[d_] ? p + 1 : p;
+            std::int32_t from = p == depths_[d_].closed ? p + 1 : p;
             if (e.group_value >= '0' && e.group_value <= '9') {
                 if (CII_GROUP_FIND(items, from, level, 1, e.group_value - '0')) p = from;
             } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
@@ -317,65 +301,61 @@ void Decoder::group_start(const CiiElement& e) {
             CII_GROUP_FIND(items, p, level, 1, e.group_value);
             break;
     }
+    const std::int32_t group_row = p;
     ++d_;
-    if (P_.size() <= d_) {
-        P_.resize(d_ + 1);
-        O_.resize(d_ + 1);
-        closed_.resize(d_ + 1);
-        offset_.resize(d_ + 1);
-        beyond_.resize(d_ + 1);
-    }
-    P_[d_] = P_[d_ - 1] + 1;
-    O_[d_] = 1;
-    closed_[d_] = 0;
+    if (depths_.size() <= d_) depths_.resize(d_ + 1);
+    Depth& inner = depths_[d_];
+    inner.search = group_row + 1;
+    inner.occurrence = 1;
+    inner.closed = 0;
     set_place(d_);
 }
 
 void Decoder::next_occurrence() {
     if (excess_depth_ > 0) return;
     if (d_ == 0) {
-        log(kBadControl);  // no group is open
+        log(BadControl);  // no group is open
         return;
     }
-    ++O_[d_];
+    Depth& here = depths_[d_];
+    ++here.occurrence;
     // The search for the group's items starts again after the group row.
-    P_[d_] = P_[d_ - 1] + 1;
-    closed_[d_] = 0;
+    here.search = depths_[d_ - 1].search + 1;
+    here.closed = 0;
     set_place(d_);
 }
 
 void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
     const CiiLength len = CII_LENGTH_READ([&] { return blocks_.CII_BYTE_READ(); }, remaining);
-    if (len.status == CiiLength::Status::EndOfInput) return stop(kTruncated);
-    if (len.status == CiiLength::Status::Invalid) log(kBadLength);
-    if (len.value == 0) return stop(kZeroLength);
+    if (len.status == CiiLength::Status::EndOfInput) return stop(Truncated);
+    if (len.status == CiiLength::Status::Invalid) log(BadLength);
+    if (len.value == 0) return stop(ZeroLength);
     value_.resize(static_cast<std::size_t>(len.value));
-    if (!blocks_.CII_BYTES_READ(value_.data(), value_.size())) return stop(kTruncated);
+    if (!blocks_.CII_BYTES_READ(value_.data(), value_.size())) return stop(Truncated);
     remaining -= len.value;
 
-    if (excess_depth_ > 0) return log(kNotInLayout);
+    if (excess_depth_ > 0) return log(NotInLayout);
     const ItemTable& items = ctx_.CII_ITEMS;
-    if (tag > INT32_MAX || !CII_ITEM_FIND(items, P_[d_], static_cast<std::int32_t>(tag),
+    Depth& here = depths_[d_];
+    if (tag > INT32_MAX || !CII_ITEM_FIND(items, here.search, static_cast<std::int32_t>(tag),
                                           static_cast<std::int32_t>(d_))) {
-        return log(kNotInLayout);
+        return log(NotInLayout);
     }
-    const std::int32_t e = P_[d_];
-    const auto& links = ctx_.links;
-    const std::int32_t l = links.receive_local[e];
-    if (l == 0) return;                                // no local item to put it in
-    if (beyond_[d_]) return log(kNotInLayout, "-01");  // an occurrence the local layout lacks
+    const std::int32_t e = here.search;
+    const ItemLink& link = ctx_.links.receive[static_cast<std::size_t>(e)];
+    if (link.local == 0) return;                      // no local item to put it in
+    if (here.beyond) return log(NotInLayout, "-01");  // an occurrence the local layout lacks
 
-    const LocalValue r =
-        CII_VALUE_TO_LOCAL(items(e), ctx_.LOCAL_ITEMS(l), value_, ctx_.GROUP_HEADER.charset_16bit(),
-                           links.receive_width[e], text_);
-    if (r == LocalValue::NoConversion) return log(kNoConversion);
-    if (r == LocalValue::Cut) log(kNotInLayout, "-02");
-    put(links.receive_position[e] + offset_[d_], text_);
+    const LocalValue r = CII_VALUE_TO_LOCAL(items(e), ctx_.LOCAL_ITEMS(link.local), value_,
+                                            ctx_.GROUP_HEADER.charset_16bit(), link.width, text_);
+    if (r == LocalValue::NoConversion) return log(NoConversion);
+    if (r == LocalValue::Cut) log(NotInLayout, "-02");
+    put(link.position + here.offset, text_);
 }
 
 // Puts a text into the line at a 1-based position, never past the line's end.
 void Decoder::put(std::int64_t position, std::string_view text) {
-    if (!LOCAL_LINE_PUT(ctx_.LOCAL_LINE, position, text)) log(kNotInLayout, "-02");
+    if (!LOCAL_LINE_PUT(ctx_.LOCAL_LINE, position, text)) log(NotInLayout, "-02");
 }
 
 }  // namespace
@@ -480,13 +460,13 @@ void CII_TO_LOCAL_CONVERT(ConversionContext& ctx, const std::string& /*partnerCo
                           const std::filesystem::path& outFile, std::string& /*result*/) {
     CiiFileReader file(inFile);
     if (!file.is_open()) {
-        ctx.ERR_LOG_WRITE(kFailure, "CIIファイルオープンエラー", kStop);
+        ctx.ERR_LOG_WRITE(Failure, "CIIファイルオープンエラー", LogOnly::No);
         return;
     }
     Decoder decoder(ctx, file, outFile);
     decoder.run();
     if (!ctx.stopped() && file.read_failed()) {
-        ctx.ERR_LOG_WRITE(kFailure, "CIIファイル読込エラー", kStop);
+        ctx.ERR_LOG_WRITE(Failure, "CIIファイル読込エラー", LogOnly::No);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "conversion/byte_helpers.h"
 #include "conversion/cii_stream.h"
+#include "conversion/group_layout.h"
 #include "conversion/item_values.h"
 #include "conversion/local_record.h"
 #include "platform/clock.h"
@@ -12,10 +13,8 @@
 namespace conversion {
 namespace {
 
-// ERR.LOG codes of the send direction.
-constexpr int kNoMessageGroup = 1, kNoFormat = 2, kNoCiiLayout = 3, kNoLocalLayout = 4,
-              kBadGroupNumber = 5, kBadItemNumber = 6, kNotInLayout = 10, kFailure = 9999;
-constexpr int kLogOnly = 1, kStop = 0;
+using namespace err_code::send;
+using err_code::Failure;
 constexpr std::size_t kMaxValue = 65535;
 
 // ---- One message ----------------------------------------------------------------------------
@@ -79,7 +78,7 @@ bool MessageEncoder::encode(std::int32_t msg_no, std::string& blocks) {
         }
     }
     if (static_cast<std::int64_t>(stream_.size()) > LONG_FORM_MAX_STREAM) {
-        ctx_.ERR_LOG_WRITE(kFailure, "メッセージ長超過", kStop);
+        ctx_.ERR_LOG_WRITE(Failure, "メッセージ長超過", LogOnly::No);
         return false;
     }
     const char storage = ctx_.GROUP_HEADER.storage_mode();
@@ -91,9 +90,9 @@ bool MessageEncoder::encode(std::int32_t msg_no, std::string& blocks) {
 void MessageEncoder::place(std::size_t k) {
     Level& lv = levels_[k];
     const Level& outer = levels_[k - 1];
-    const auto& links = ctx_.links;
-    lv.offset = outer.offset + (std::int64_t{lv.occurrence} - 1) * links.send_stride[lv.row];
-    lv.beyond = outer.beyond || lv.occurrence > links.send_repeat[lv.row];
+    const ItemLink& link = ctx_.links.send[static_cast<std::size_t>(lv.row)];
+    lv.offset = outer.offset + (std::int64_t{lv.occurrence} - 1) * link.stride;
+    lv.beyond = outer.beyond || lv.occurrence > link.repeat;
 }
 
 bool MessageEncoder::group_start(std::int32_t i) {
@@ -105,7 +104,7 @@ bool MessageEncoder::group_start(std::int32_t i) {
         levels_[k].written = true;
     }
     if (!cii_group_start_append(stream_, ctx_.CII_ITEMS(i).マルチ明細番号, mode_)) {
-        ctx_.ERR_LOG_WRITE(kBadGroupNumber, "", kStop);
+        ctx_.ERR_LOG_WRITE(BadGroupNumber, "", LogOnly::No);
         return false;
     }
     Level lv;
@@ -147,19 +146,18 @@ bool MessageEncoder::item(std::int32_t i) {
         stream_.push_back(static_cast<char>(CII_MODE_SWITCH));
         mode_ = TagMode::TwoByte;
     }
-    const auto& links = ctx_.links;
-    const std::int32_t j = links.send_local[i];
+    const ItemLink& link = ctx_.links.send[static_cast<std::size_t>(i)];
     Level& lv = levels_.back();
-    if (j == 0 || lv.beyond) return true;  // no local place: no value
+    if (link.local == 0 || lv.beyond) return true;  // no local place: no value
     const std::string_view local =
-        local_item_bytes(ctx_.LOCAL_LINE, links.send_position[i] + lv.offset, links.send_width[i]);
-    if (!local_to_cii_value(E, ctx_.LOCAL_ITEMS(j), local, ctx_.GROUP_HEADER.charset_16bit(),
-                            value_)) {
+        local_item_bytes(ctx_.LOCAL_LINE, link.position + lv.offset, link.width);
+    if (!local_to_cii_value(E, ctx_.LOCAL_ITEMS(link.local), local,
+                            ctx_.GROUP_HEADER.charset_16bit(), value_)) {
         return true;
     }
     if (value_.size() > kMaxValue) {
         value_.resize(platform::cp932::cut_bytes(value_, kMaxValue).size());
-        ctx_.ERR_LOG_WRITE(kNotInLayout, "-02", kLogOnly);
+        ctx_.ERR_LOG_WRITE(NotInLayout, "-02", LogOnly::Yes);
     }
     if (levels_.size() > 1) {
         lv.has_data = true;
@@ -167,7 +165,7 @@ bool MessageEncoder::item(std::int32_t i) {
         lv.written = true;
     }
     if (!cii_tag_append(stream_, E.項目№, mode_)) {
-        ctx_.ERR_LOG_WRITE(kBadItemNumber, "", kStop);
+        ctx_.ERR_LOG_WRITE(BadItemNumber, "", LogOnly::No);
         return false;
     }
     cii_length_append(stream_, static_cast<std::uint32_t>(value_.size()));
@@ -187,11 +185,13 @@ class FileEncoder {
     }
 
   private:
-    void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
+    void stop(int code, std::string_view message = "") {
+        ctx_.ERR_LOG_WRITE(code, message, LogOnly::No);
+    }
     bool start_group(const LOCAL_KEY_REC& key);
     void trailer();
     void write(std::string_view bytes) {
-        if (!out_.write_bytes(bytes)) stop(kFailure, "CIIファイル書込エラー");
+        if (!out_.write_bytes(bytes)) stop(Failure, "CIIファイル書込エラー");
     }
 
     ConversionContext& ctx_;
@@ -223,36 +223,17 @@ bool FileEncoder::start_group(const LOCAL_KEY_REC& key) {
     MESSAGE_GROUP_REC row;
     if (!MESSAGE_GROUP_LOOKUP(to_utf8(key.receiver), to_utf8(key.sender), ctx_.GROUP_INFO_CLASS,
                               row)) {
-        stop(kNoMessageGroup);
+        stop(NoMessageGroup);
         return false;
     }
     ctx_.GROUP_BPID = row.BPID;
     GROUP_HEADER_BUILD(row, platform::now(), ctx_.GROUP_HEADER);
-    if (!FORMAT_INFO_LOOKUP(ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.FORMAT_INFO)) {
-        stop(kNoFormat);
+    if (const int code = GROUP_LAYOUT_LOAD(ctx_, LayoutUse::CodecSend); code != 0) {
+        stop(code);
         return false;
     }
-    bool sound = false;
-    if (!ITEM_LAYOUT_LOAD("E", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.CII_ITEMS, sound) ||
-        !sound || block_size_of(ctx_.GROUP_HEADER.storage_mode()) == 0) {
-        stop(kNoCiiLayout);
-        return false;
-    }
-    if (!ITEM_LAYOUT_LOAD("L", ctx_.GROUP_INFO_CLASS, ctx_.GROUP_BPID, ctx_.LOCAL_ITEMS, sound) ||
-        !sound) {
-        stop(kNoLocalLayout);
-        return false;
-    }
-    for (std::int32_t i = 1; i <= ctx_.LOCAL_ITEMS.count(); ++i) {
-        const auto& l = ctx_.LOCAL_ITEMS(i);
-        if (!l.is_group() && leading_integer(l.項目位置) < 1) {
-            stop(kNoLocalLayout);
-            return false;
-        }
-    }
-    ctx_.links.build(ctx_.CII_ITEMS, ctx_.LOCAL_ITEMS);
     if (!out_.write_record('C', ctx_.GROUP_HEADER.bytes)) {
-        stop(kFailure, "CIIファイル書込エラー");
+        stop(Failure, "CIIファイル書込エラー");
         return false;
     }
     count_ = 0;
@@ -261,7 +242,7 @@ bool FileEncoder::start_group(const LOCAL_KEY_REC& key) {
 
 void FileEncoder::trailer() {
     ctx_.GROUP_TRAILER.set_message_count(count_);
-    if (!out_.write_record('E', ctx_.GROUP_TRAILER.bytes)) stop(kFailure, "CIIファイル書込エラー");
+    if (!out_.write_record('E', ctx_.GROUP_TRAILER.bytes)) stop(Failure, "CIIファイル書込エラー");
 }
 
 }  // namespace
@@ -277,12 +258,12 @@ void LOCAL_TO_CII_CONVERT(ConversionContext& ctx, const std::string& /*partnerCo
     ctx.LOCAL_GROUP_KEY.clear();
     LocalRecordReader in(inFile);
     if (!in.is_open()) {
-        ctx.ERR_LOG_WRITE(kFailure, "ローカルファイルオープンエラー", kStop);
+        ctx.ERR_LOG_WRITE(Failure, "ローカルファイルオープンエラー", LogOnly::No);
         return;
     }
     CiiFileWriter out;
     if (!out.open(outFile)) {
-        ctx.ERR_LOG_WRITE(kFailure, "CIIファイルオープンエラー", kStop);
+        ctx.ERR_LOG_WRITE(Failure, "CIIファイルオープンエラー", LogOnly::No);
         return;
     }
     try {
@@ -290,13 +271,14 @@ void LOCAL_TO_CII_CONVERT(ConversionContext& ctx, const std::string& /*partnerCo
         std::string_view line;
         while (!ctx.stopped() && in.next_line(line)) encoder.line(line);
         if (!ctx.stopped() && in.status() != LocalRecordReader::Status::EndOfFile) {
-            ctx.ERR_LOG_WRITE(kFailure, "ローカルファイル読込エラー", kStop);
+            ctx.ERR_LOG_WRITE(Failure, "ローカルファイル読込エラー", LogOnly::No);
         }
         encoder.finish();
     } catch (const std::exception& e) {
-        ctx.ERR_LOG_WRITE(kFailure, std::string("DBエラー ") + e.what(), kStop);
+        ctx.ERR_LOG_WRITE(Failure, std::string("DBエラー ") + e.what(), LogOnly::No);
     }
-    if (!out.close() && !ctx.stopped()) ctx.ERR_LOG_WRITE(kFailure, "CIIファイル書込エラー", kStop);
+    if (!out.close() && !ctx.stopped())
+        ctx.ERR_LOG_WRITE(Failure, "CIIファイル書込エラー", LogOnly::No);
     // A stopped encoding leaves the file as it was, so that no group without its trailer
     // can be sent on.
     if (ctx.stopped() || !ctx.log.flush()) out.roll_back();

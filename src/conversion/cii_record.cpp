@@ -199,56 +199,12 @@ void MESSAGE_BLOCKS_APPEND(std::string& out, int block_size, bool pad, std::int6
 
 // ---- Writing ------------------------------------------------------------------------------
 
-CiiFileWriter::~CiiFileWriter() { close(); }
-
-bool CiiFileWriter::open(const std::filesystem::path& file) {
-    close();
-    path_ = file;
-    failed_ = false;
-    std::error_code ec;
-    existed_ = std::filesystem::exists(file, ec);
-    start_size_ = existed_ ? std::filesystem::file_size(file, ec) : 0;
-    if (ec) start_size_ = 0;
-    file_.reset(std::fopen(file.c_str(), "ab"));
-    if (!file_) {
-        failed_ = true;
-        return false;
-    }
-    std::setvbuf(file_.get(), nullptr, _IOFBF, 1u << 20);
-    return true;
-}
-
 bool CiiFileWriter::write_record(char id, const std::array<char, CII_RECORD_BODY>& body) {
     char rec[2 + CII_RECORD_BODY];
     rec[0] = '0';
     rec[1] = id;
     std::memcpy(rec + 2, body.data(), body.size());
     return write_bytes(std::string_view(rec, sizeof rec));
-}
-
-bool CiiFileWriter::write_bytes(std::string_view bytes) {
-    if (!file_ || failed_) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) failed_ = true;
-    return !failed_;
-}
-
-bool CiiFileWriter::close() {
-    if (file_) {
-        if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) failed_ = true;
-        file_.reset();
-    }
-    return !failed_;
-}
-
-void CiiFileWriter::roll_back() {
-    file_.reset();
-    if (path_.empty()) return;
-    std::error_code ec;
-    if (existed_) {
-        std::filesystem::resize_file(path_, start_size_, ec);
-    } else {
-        std::filesystem::remove(path_, ec);
-    }
 }
 
 // ---- Reading ------------------------------------------------------------------------------

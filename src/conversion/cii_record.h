@@ -16,6 +16,7 @@
 
 #include "conversion/file_handle.h"
 #include "conversion/format_master.h"
+#include "platform/append_file.h"
 #include "platform/clock.h"
 
 namespace conversion {
@@ -97,32 +98,23 @@ void MESSAGE_BLOCKS_APPEND(std::string& out, int block_size, bool pad, std::int6
 // remembers the file's size when opened so that a stopped conversion can put it back.
 class CiiFileWriter {
   public:
-    CiiFileWriter() = default;
-    ~CiiFileWriter();
-    CiiFileWriter(const CiiFileWriter&) = delete;
-    CiiFileWriter& operator=(const CiiFileWriter&) = delete;
-
-    bool open(const std::filesystem::path& file);
-    bool is_open() const { return file_ != nullptr; }
+    bool open(const std::filesystem::path& file) { return file_.open(file, 1u << 20); }
+    bool is_open() const { return file_.is_open(); }
 
     // "0" + id + the 249 bytes.
     bool write_record(char id, const std::array<char, CII_RECORD_BODY>& body);
     // Bytes already cut into blocks.
-    bool write_bytes(std::string_view bytes);
+    bool write_bytes(std::string_view bytes) { return file_.write(bytes); }
 
     // Flushes and closes; false when any write failed.
-    bool close();
+    bool close() { return file_.close(); }
     // Closes and puts the file back as it was when opened: cut to its old size, or removed
     // when it did not exist.
-    void roll_back();
-    bool failed() const { return failed_; }
+    void roll_back() { file_.roll_back(); }
+    bool failed() const { return file_.failed(); }
 
   private:
-    FileHandle file_;
-    std::filesystem::path path_;
-    bool existed_ = false;
-    std::uintmax_t start_size_ = 0;
-    bool failed_ = false;
+    platform::AppendFile file_;
 };
 
 // ---- Reading ------------------------------------------------------------------------------

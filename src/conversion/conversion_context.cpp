@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "platform/executable.h"
+
 namespace conversion {
 
 ConversionContext CONVERSION;
@@ -25,49 +27,44 @@ std::int64_t first_position(const FORMAT_ITEM_REC& l) {
 
 void GroupLinks::build(const ItemTable& cii, const ItemTable& local) {
     const std::size_t n = static_cast<std::size_t>(cii.count()) + 1;
-    for (auto* v : {&send_local, &receive_local, &send_width, &receive_width, &send_repeat,
-                    &receive_repeat}) {
-        v->assign(n, 0);
-    }
-    for (auto* v : {&send_position, &receive_position, &send_stride, &receive_stride}) {
-        v->assign(n, 0);
-    }
+    send.assign(n, ItemLink{});
+    receive.assign(n, ItemLink{});
     // The first local entry by 対応項目通番 and by 項目通番.
     std::unordered_map<std::int32_t, std::int32_t> by_counterpart, by_serial;
     for (std::int32_t j = local.count(); j >= 1; --j) {
         by_counterpart[local(j).対応項目通番] = j;
         by_serial[local(j).項目通番] = j;
     }
-    auto fill = [&](std::size_t e, std::int32_t j, std::vector<std::int32_t>& idx,
-                    std::vector<std::int64_t>& pos, std::vector<std::int32_t>& width,
-                    std::vector<std::int64_t>& stride, std::vector<std::int32_t>& repeat) {
-        idx[e] = j;
+    auto link_to = [&](std::int32_t j) {
+        ItemLink link;
+        link.local = j;
         if (j == 0) {
-            repeat[e] = 1;  // a group without a local row: only its first occurrence has a place
-            return;
+            link.repeat = 1;
+            return link;
         }
         const auto& l = local(j);
-        pos[e] = first_position(l);
-        width[e] = field_width(l);
-        stride[e] = l.長さ;
-        repeat[e] = l.repeat();
+        link.position = first_position(l);
+        link.width = field_width(l);
+        link.stride = l.長さ;
+        link.repeat = l.repeat();
+        return link;
     };
     for (std::int32_t e = 1; e <= cii.count(); ++e) {
         auto s = by_counterpart.find(cii(e).項目通番);
-        fill(static_cast<std::size_t>(e), s == by_counterpart.end() ? 0 : s->second, send_local,
-             send_position, send_width, send_stride, send_repeat);
+        send[static_cast<std::size_t>(e)] = link_to(s == by_counterpart.end() ? 0 : s->second);
         auto r = by_serial.find(cii(e).対応項目通番);
-        fill(static_cast<std::size_t>(e), r == by_serial.end() ? 0 : r->second, receive_local,
-             receive_position, receive_width, receive_stride, receive_repeat);
+        receive[static_cast<std::size_t>(e)] = link_to(r == by_serial.end() ? 0 : r->second);
     }
 }
 
 std::filesystem::path ConversionContext::log_directory() const {
-    return log_folder.empty() ? executable_folder() : log_folder;
+    if (!log_folder.empty()) return log_folder;
+    const std::filesystem::path exe = platform::executable_path();
+    return exe.empty() ? std::filesystem::current_path() : exe.parent_path();
 }
 
-void ConversionContext::ERR_LOG_WRITE(int code, std::string_view message, int logOnly) {
-    if (code != 0 && logOnly == 0) CONV_ERR_CODE = four_digits(code);
+void ConversionContext::ERR_LOG_WRITE(int code, std::string_view message, LogOnly logOnly) {
+    if (code != 0 && logOnly == LogOnly::No) CONV_ERR_CODE = four_digits(code);
     if (log.is_open()) {
         log.append(code, message);
         return;

@@ -11,26 +11,33 @@
 #include <vector>
 
 #include "conversion/cii_record.h"
+#include "conversion/err_codes.h"
 #include "conversion/err_log.h"
 #include "conversion/format_master.h"
 
 namespace conversion {
 
 // What the codec precomputes once per message group from the two layouts, so that no item
-// of a message needs a search of the local layout. Indexed like CII_ITEMS (entry 0 unused).
+// of a message needs a search of the local layout: for each CII entry, its local entry and
+// that entry's place. One table per direction, indexed like CII_ITEMS (entry 0 unused).
+struct ItemLink {
+    // The local entry: for sending the first local entry whose 対応項目通番 is the CII entry's
+    // 項目通番; for receiving the local entry whose 項目通番 is the CII entry's 対応項目通番
+    // (0: none).
+    std::int32_t local = 0;
+    // Of the local entry: its first place in the body (0 without a decimal 項目位置), and the
+    // width of its field (長さ, one more for a numeric item with decimal places).
+    std::int64_t position = 0;
+    std::int32_t width = 0;
+    // For group rows, of the local group row: the length of one occurrence (the distance
+    // between occurrences) and the number of occurrences the local layout holds (1 without a
+    // local row: only the first occurrence has a place).
+    std::int64_t stride = 0;
+    std::int32_t repeat = 0;
+};
+
 struct GroupLinks {
-    // The local entry of each CII entry: for sending the first local entry whose
-    // 対応項目通番 is the CII entry's 項目通番; for receiving the local entry whose 項目通番 is
-    // the CII entry's 対応項目通番 (0: none).
-    std::vector<std::int32_t> send_local, receive_local;
-    // Of the linked local entry: its first place in the body (0 without a decimal 項目位置),
-    // and the width of its field (長さ, one more for a numeric item with decimal places).
-    std::vector<std::int64_t> send_position, receive_position;
-    std::vector<std::int32_t> send_width, receive_width;
-    // For group rows, of the linked local group row: the length of one occurrence (the
-    // distance between occurrences) and the number of occurrences the local layout holds.
-    std::vector<std::int64_t> send_stride, receive_stride;
-    std::vector<std::int32_t> send_repeat, receive_repeat;
+    std::vector<ItemLink> send, receive;
 
     void build(const ItemTable& cii, const ItemTable& local);
 };
@@ -58,16 +65,17 @@ struct ConversionContext {
     GroupLinks links;
 
     // ---- The conversion log ----------------------------------------------------------------
-    // The folder of "ERR.LOG"; empty means the folder of the program's executable.
+    // The folder of "ERR.LOG"; empty means the folder of the program's executable
+    // (platform::executable_path, with its override).
     std::filesystem::path log_folder;
     ErrLog log;
 
     std::filesystem::path log_directory() const;
 
-    // Appends one line to ERR.LOG; a code other than 0 written with logOnly 0 first sets
+    // Appends one line to ERR.LOG; a code other than 0 written with LogOnly::No first sets
     // CONV_ERR_CODE. The log stays open while a conversion runs; outside one, the file is
     // opened and closed for the line.
-    void ERR_LOG_WRITE(int code, std::string_view message, int logOnly);
+    void ERR_LOG_WRITE(int code, std::string_view message, LogOnly logOnly);
 
     // True once a conversion error has stopped the conversion.
     bool stopped() const { return !CONV_ERR_CODE.empty(); }

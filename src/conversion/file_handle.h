@@ -1,5 +1,5 @@
-// An open C stream that closes itself: the handle the codec's buffered readers and writers
-// (CII message files, local record files, ERR.LOG) keep their file in.
+// An open C stream that closes itself: the handle the codec's buffered readers (CII message
+// files, local record files) keep their file in. Writers append through platform::AppendFile.
 #pragma once
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Item value conversions of the codec, both directions, on CP932 bytes.
 #include "conversion/item_values.h"
-#include "platform/text.h"
 
 #include <algorithm>
 
 #include "conversion/byte_helpers.h"
 #include "conversion/charset.h"
 #include "platform/cp932.h"
+#include "platform/text.h"
 
 namespace conversion {
 namespace {

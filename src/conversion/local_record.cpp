@@ -10,7 +10,6 @@ namespace conversion {
 namespace {
 
 constexpr std::size_t READ_CHUNK = 256u << 10;  // 256 KiB per read
-constexpr std::size_t WRITE_BUFFER = 256u << 10;
 
 // Columns `first`..`first + width - 1` (1-based) of the line, as far as the line reaches.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t width) {
@@ -167,54 +166,6 @@ bool LocalRecordReader::next_line(std::string_view& line) {
             return true;
         }
     }
-}
-
-// ---- LocalRecordWriter ----------------------------------------------------------------------
-
-LocalRecordWriter::~LocalRecordWriter() { close(); }
-
-bool LocalRecordWriter::open(const std::filesystem::path& file) {
-    close();
-    path_ = file;
-    file_.reset(std::fopen(file.c_str(), "ab"));
-    if (!file_) {
-        failed_ = true;
-        return false;
-    }
-    std::setvbuf(file_.get(), nullptr, _IOFBF, WRITE_BUFFER);
-    return true;
-}
-
-bool LocalRecordWriter::write_line(std::string_view line) {
-    if (!file_) {
-        failed_ = true;
-        return false;
-    }
-    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
-        std::fwrite("\r\n", 1, 2, file_.get()) != 2) {
-        failed_ = true;
-    }
-    return !failed_;
-}
-
-bool LocalRecordWriter::write_line(std::string_view key, std::string_view body) {
-    if (!file_) {
-        failed_ = true;
-        return false;
-    }
-    if (std::fwrite(key.data(), 1, key.size(), file_.get()) != key.size() ||
-        std::fwrite(body.data(), 1, body.size(), file_.get()) != body.size() ||
-        std::fwrite("\r\n", 1, 2, file_.get()) != 2) {
-        failed_ = true;
-    }
-    return !failed_;
-}
-
-bool LocalRecordWriter::close() {
-    if (!file_) return !failed_;
-    if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) failed_ = true;
-    if (std::fclose(file_.release()) != 0) failed_ = true;
-    return !failed_;
 }
 
 }  // namespace conversion

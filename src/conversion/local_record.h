@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conversion/file_handle.h"
+#include "platform/append_file.h"
 
 namespace conversion {
 
@@ -110,30 +111,25 @@ class LocalRecordReader {
 // ended by CR LF, through a buffer of its own.
 class LocalRecordWriter {
   public:
-    LocalRecordWriter() = default;
-    ~LocalRecordWriter();
-    LocalRecordWriter(const LocalRecordWriter&) = delete;
-    LocalRecordWriter& operator=(const LocalRecordWriter&) = delete;
-
     // Opens the file for appending (closing one that is open). False when it cannot.
-    bool open(const std::filesystem::path& file);
-    bool is_open() const { return file_ != nullptr; }
-    const std::filesystem::path& path() const { return path_; }
+    bool open(const std::filesystem::path& file) { return file_.open(file, 256u << 10); }
+    bool is_open() const { return file_.is_open(); }
+    const std::filesystem::path& path() const { return file_.path(); }
 
     // Appends one line and its CR LF. False once any write has failed.
-    bool write_line(std::string_view line);
+    bool write_line(std::string_view line) { return write_line(line, {}); }
     // The same for a line given as key and body.
-    bool write_line(std::string_view key, std::string_view body);
+    bool write_line(std::string_view key, std::string_view body) {
+        return file_.write(key) && file_.write(body) && file_.write("\r\n");
+    }
 
     // Flushes and closes; false when a write or the flush failed. Safe to call when closed.
-    bool close();
+    bool close() { return file_.close(); }
     // True once a write, flush or open failed.
-    bool failed() const { return failed_; }
+    bool failed() const { return file_.failed(); }
 
   private:
-    FileHandle file_;
-    std::filesystem::path path_;
-    bool failed_ = false;
+    platform::AppendFile file_;
 };
 
 }  // namespace conversion

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "codec_fixture.h"
+#include "platform/executable.h"
 
 namespace conversion {
 namespace {
@@ -82,6 +83,48 @@ TEST_P(Entry, ADatabaseErrorIsAFailure) {
     EXPECT_EQ(decode(file("good.cii")), "9999");
     EXPECT_EQ(ctx_.CONV_ERR_CODE, "9999");
     EXPECT_EQ(log_lines().at(0).substr(0, 4), "9999");
+}
+
+TEST_P(Entry, EachCallStartsWithoutThePreviousCallsResults) {
+    const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    ASSERT_EQ(encode({line}, "good.cii"), "0000");
+    const std::string good = file("good.cii");
+    struct Case {
+        const char* name;
+        std::string mode, in;
+        const char* result;
+    } cases[] = {
+        {"decoding a missing file", "2", "missing.cii", "9999"},
+        {"encoding a missing file", "1", "missing.loc", "9999"},
+        {"decoding a file cut inside its first header", "2", "cut.cii", "0007"},
+        {"another mode", "3", "good.cii", "0000"},
+    };
+    testsupport::write_file(dir_ / "cut.cii", good.substr(0, 100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(decode(good), "0000");
+        ASSERT_EQ(ctx_.GROUP_BPID, "LOADEX01");
+        ASSERT_EQ(ctx_.GROUP_INFO_CLASS, "1001");
+        ASSERT_FALSE(ctx_.FORMAT_INFO.格納モード.empty());
+        ctx_.CONV_ERR_CODE = "0042";  // as if left over
+        EXPECT_EQ(run(c.mode, c.in, "again.out"), c.result);
+        EXPECT_EQ(ctx_.CONV_ERR_CODE, c.result == std::string("0000") ? "" : c.result);
+        EXPECT_EQ(ctx_.GROUP_BPID, "");
+        EXPECT_EQ(ctx_.GROUP_INFO_CLASS, "");
+        EXPECT_EQ(ctx_.FORMAT_INFO, FORMAT_INFO_REC{});
+    }
+}
+
+TEST_P(Entry, TheDefaultLogFolderIsTheExecutablesOwn) {
+    // Tests place the program in a site of their own; the log follows it there.
+    const auto bin = dir_ / "site/EDI/BIN";
+    std::filesystem::create_directories(bin);
+    platform::set_executable_path(bin / "edi_history");
+    ctx_.log_folder.clear();
+    EXPECT_EQ(run("3", "none.loc", "none.cii"), "0000");
+    platform::set_executable_path("");
+    EXPECT_EQ(testsupport::read_file(bin / "ERR.LOG"),
+              "0000--K476585 start--00000123  2002/11/25 9:05:07\r\n");
 }
 
 // ---- Golden files -------------------------------------------------------------------------
