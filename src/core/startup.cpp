@@ -1,7 +1,6 @@
 // The program's start: the system initialisation in its fixed order, each step ending the
 // program with its own message when it fails, and the hand-over to the main window.
 #include "core/startup.h"
-#include "platform/text.h"
 
 #include <exception>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "core/machine_profile.h"
 #include "core/settings.h"
 #include "platform/operator_port.h"
+#include "platform/text.h"
 
 namespace core {
 namespace {
@@ -167,11 +167,7 @@ void INI_READ_SETTING() {
 }
 
 void MACHINE_INFO_GET() {
-    try {
-        COMPUTER_NAME = cProfile().machine();
-    } catch (const std::exception&) {
-        COMPUTER_NAME.clear();
-    }
+    COMPUTER_NAME = cProfile().machine();  // empty when the host name cannot be read
 }
 
 void OPERATOR_FROM_COMMAND(const std::string& command_line) {

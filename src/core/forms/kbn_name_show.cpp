@@ -7,13 +7,8 @@
 namespace forms {
 
 void KBN_NAME_SHOW(const std::string& category, QLineEdit* code, QLabel* name, std::int16_t& err) {
-    std::string found;
-    try {
-        found = core::KBN_NAME_GET(category, code->text().toStdString());
-    } catch (const std::exception&) {
-        name->clear();
-        return;
-    }
+    // A failed look-up gives "" as a missing code does: both are reported as no data.
+    const std::string found = core::KBN_NAME_GET(category, code->text().toStdString());
     if (!found.empty()) {
         name->setText(QString::fromStdString(found));
         return;
