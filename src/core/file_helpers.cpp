@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fd.h"
 #include "platform/file_list.h"
 
 namespace core {
@@ -18,44 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file descriptor closed on every path.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies source into a fresh temporary file in the destination's folder and renames it
 // over the destination. On any failure the temporary file is removed and the destination
 // is as it was.
 bool copy_into_place(const std::string& source, const std::string& destination) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return false;
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) return false;
@@ -66,7 +34,7 @@ bool copy_into_place(const std::string& source, const std::string& destination) 
     name += dst.filename().string();
     name += ".XXXXXX";
     std::string tmp = (folder / name).string();
-    Fd out(::mkstemp(tmp.data()));
+    platform::UniqueFd out(::mkstemp(tmp.data()));
     if (out.get() < 0) return false;
 
     bool ok = true;
@@ -76,7 +44,8 @@ bool copy_into_place(const std::string& source, const std::string& destination) 
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!write_all(out.get(), buffer, static_cast<std::size_t>(n))) {
+        if (!platform::write_all(out.get(),
+                                 std::string_view(buffer, static_cast<std::size_t>(n)))) {
             ok = false;
             break;
         }

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fd.h"
+
 namespace platform {
 namespace {
 
@@ -46,17 +48,9 @@ bool AppendFile::open(const std::filesystem::path& file, std::size_t buffer_size
 }
 
 bool AppendFile::write_out(const char* data, std::size_t n) {
-    while (n > 0) {
-        const ssize_t k = ::write(fd_, data, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) {
-            failed_ = true;
-            return false;
-        }
-        data += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
+    if (write_all(fd_, std::string_view(data, n))) return true;
+    failed_ = true;
+    return false;
 }
 
 bool AppendFile::write(std::string_view bytes) {

@@ -1,0 +1,29 @@
+// POSIX file descriptors: one that is closed on every path, and a write that carries on after
+// a signal or a short write until every byte is out. The file operations below the jobs and
+// the converters write through these.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Owns a descriptor (negative: none) and closes it when it goes.
+class UniqueFd {
+  public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd();
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now; false when the close fails (for a written file: its data may be lost).
+    bool close();
+
+  private:
+    int fd_;
+};
+
+// Writes all the bytes; false when a write fails or writes nothing (errno tells why).
+bool write_all(int fd, std::string_view bytes);
+
+}  // namespace platform
