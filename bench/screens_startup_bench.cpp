@@ -1,6 +1,7 @@
 // Start-up to the visible main window on the demo site (scripts/demo --layout-only lays it
-// out), in-process on the offscreen platform: Main with the screens' hooks until the window
-// is exposed, against the system initialisation alone as its baseline.
+// out), in-process on the offscreen platform: the program's windows wired as the entry wires
+// them and Main until the main window is exposed, against the system initialisation alone as
+// its baseline.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,12 +11,10 @@
 #include <memory>
 
 #include "core/database.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/screen_style.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "demo_site.h"
-#include "screens/g4785253.h"
+#include "screens/program_windows.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
@@ -42,24 +41,18 @@ void main_to_visible_window(benchmark::State& state) {
     platform::ScriptedOperatorPort port;
     platform::set_port(&port);
     for (auto _ : state) {
-        auto window = std::make_unique<screens::G4785253>();
-        forms::CUR_FORM = window.get();
-        core::set_form_style_hook([w = window.get()] { return forms::FORM_STYLE_SET(w); });
-        core::set_screen_start_hook(
-            [w = window.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
+        auto windows = std::make_unique<screens::ProgramWindows>();
+        QWidget* window = &windows->main_window();
         core::Main("OP001");
         while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
             QApplication::processEvents(QEventLoop::AllEvents, 1);
         }
         state.PauseTiming();
         if (!port.messages.empty()) state.SkipWithError("the start-up showed a message");
-        forms::CUR_FORM = nullptr;
-        window.reset();
+        windows.reset();
         core::RDO_CONN.close();
         state.ResumeTiming();
     }
-    core::set_form_style_hook({});
-    core::set_screen_start_hook({});
     platform::set_port(nullptr);
     core::set_executable_path("");
 }

@@ -1,10 +1,10 @@
 // The program's one database connection and the statement helpers: every query builds the
 // current statement SQL_TEXT and runs it through one of these.
 #include "core/database.h"
-#include "platform/text.h"
 
 #include "core/settings.h"
 #include "platform/operator_port.h"
+#include "platform/text.h"
 
 namespace core {
 
@@ -45,6 +45,11 @@ ResultSet RS_OPEN() {
     return rs;
 }
 
+ResultSet RS_OPEN(std::string text, std::vector<Value> params) {
+    SQL_TEXT.set(std::move(text), std::move(params));
+    return RS_OPEN();
+}
+
 ResultSet RS_OPEN_UPDATE() { return RS_OPEN(); }
 
 ResultSet ADO_RS_OPEN() {
@@ -52,6 +57,11 @@ ResultSet ADO_RS_OPEN() {
                                                            connect_options());
     set_eof(rs);
     return rs;
+}
+
+ResultSet ADO_RS_OPEN(std::string text, std::vector<Value> params) {
+    SQL_TEXT.set(std::move(text), std::move(params));
+    return ADO_RS_OPEN();
 }
 
 long DB_EXECUTE() { return RDO_CONN.execute(SQL_TEXT.text, SQL_TEXT.params); }
@@ -69,10 +79,9 @@ Value NVL(const Value& value, const Value& default_value) {
 
 std::string KBN_NAME_GET(const std::string& category, const std::string& code) {
     try {
-        SQL_TEXT.set(
-            "SELECT \"区分名称\" FROM \"区分マスタ\" WHERE \"区分\" = ? AND \"区分コード\" = ?",
-            {category, code});
-        ResultSet rs = RS_OPEN();
+        ResultSet rs =
+            RS_OPEN(R"(SELECT "区分名称" FROM "区分マスタ" WHERE "区分" = ? AND "区分コード" = ?)",
+                    {category, code});
         if (rs.eof()) return {};
         return platform::odbc::to_text(rs["区分名称"]);
     } catch (const std::exception&) {

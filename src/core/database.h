@@ -39,11 +39,16 @@ int DB_CONNECT();
 
 // Opens the current statement on RDO_CONN, read-only; sets RS_EOF. Throws odbc::Error.
 ResultSet RS_OPEN();
+// Makes `text` with `params` the current statement and opens it as RS_OPEN() does. Callers
+// read the end of the set they get (ResultSet::eof), not RS_EOF.
+ResultSet RS_OPEN(std::string text, std::vector<Value> params = {});
 // The same for a set whose row the caller will change (the history writer).
 ResultSet RS_OPEN_UPDATE();
 // Opens the current statement on a connection of its own made from CONN_STR (the code
 // search); sets RS_EOF. Throws odbc::Error.
 ResultSet ADO_RS_OPEN();
+// The same with `text` and `params` made the current statement first.
+ResultSet ADO_RS_OPEN(std::string text, std::vector<Value> params = {});
 // Runs the current statement on RDO_CONN without a result. Throws odbc::Error.
 long DB_EXECUTE();
 // Closes RDO_CONN.

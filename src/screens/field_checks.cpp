@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/database.h"
 #include "core/forms/field_format.h"
 #include "core/forms/input_fields.h"
 #include "core/forms/kbn_name_show.h"
+#include "core/history_queries.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 
@@ -90,18 +90,12 @@ void CNTCD_CHECK(std::int16_t& err) {
     name->clear();
     if (box->text().isEmpty()) return;
     try {
-        core::SQL_TEXT.set(
-            "SELECT * FROM \"FL1903EDI制御マスタ\" WHERE "
-            "\"FL1903EDI制御マスタ\".\"センターコード\" = ?",
-            {box->text().toStdString()});
-        core::ResultSet rs = core::RS_OPEN();
-        if (core::RS_EOF == "9") {
-            rs.close();
+        const auto center = core::center_name_by_code(box->text().toStdString());
+        if (!center) {
             input_error("EDI制御マスタが登録されていません", err);
             return;
         }
-        name->setText(QString::fromStdString(platform::odbc::to_text(rs["センター名"])));
-        rs.close();
+        name->setText(QString::fromStdString(*center));
         err = 0;
     } catch (const std::exception& e) {
         name->clear();

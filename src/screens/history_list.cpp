@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
-#include "core/database.h"
 #include "core/forms/field_format.h"
 #include "core/forms/input_fields.h"
 #include "core/forms/key_codes.h"
+#include "core/history_queries.h"
 #include "platform/operator_port.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
@@ -18,46 +18,20 @@
 namespace screens {
 namespace {
 
-using platform::odbc::Value;
-
 constexpr int kColumnTwips[HistoryListModel::kColumns] = {0, 1450, 1580, 950, 1680, 5000};
 constexpr int kRowTwips = 380;
 
-std::string date_text(const Value& v) {
-    std::string t = platform::odbc::to_text(v);
-    for (char& c : t) {
-        if (c == '-') c = '/';
-    }
-    return t.substr(0, 10);
+core::RunListFilter filter_of(const G4785253& w, const platform::odbc::Date& from) {
+    return {w.ATSHU->text().toStdString(), w.SJSHU->text().toStdString(), from,
+            w.CNTCD->text().toStdString()};
 }
 
-std::string time_text(const Value& v) { return platform::odbc::to_text(v).substr(0, 5); }
-
-// The statement of the search, every value from the fields bound as a parameter.
-void build_statement(const G4785253& w, const platform::odbc::Date& from) {
-    std::string sql =
-        "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
-        "\"H\".\"センターコード\", \"M\".\"センター名\" "
-        "FROM \"FL1102処理履歴ファイル\" \"H\" "
-        "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
-        "\"M\".\"センターコード\" "
-        "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? "
-        "AND \"H\".\"処理開始日付\" >= ? AND \"H\".\"枝番\" = 0";
-    std::vector<Value> params = {w.ATSHU->text().toStdString(), w.SJSHU->text().toStdString(),
-                                 from};
-    if (!w.CNTCD->text().isEmpty()) {
-        sql += " AND \"H\".\"センターコード\" = ?";
-        params.emplace_back(w.CNTCD->text().toStdString());
-    }
-    sql += " ORDER BY \"H\".\"通番\" DESC";
-    core::SQL_TEXT.set(std::move(sql), std::move(params));
-}
-
-std::vector<HistoryRow> read_rows(core::ResultSet& rs) {
+std::vector<HistoryRow> grid_rows(const std::vector<core::RunListRow>& runs) {
     std::vector<HistoryRow> rows;
-    for (; !rs.eof(); rs.move_next()) {
-        rows.push_back({core::NVL_TRIM(rs.at(0), ""), date_text(rs.at(1)), time_text(rs.at(2)),
-                        core::NVL_TRIM(rs.at(3), ""), core::NVL_TRIM(rs.at(4), "")});
+    rows.reserve(runs.size());
+    for (const auto& r : runs) {
+        rows.push_back({r.通番, core::date_text(r.処理開始日付),
+                        core::hour_minute_text(r.処理開始時刻), r.センターコード, r.センター名});
     }
     return rows;
 }
@@ -111,17 +85,14 @@ void HIST_LIST_GET(G4785253& w, std::int16_t& flag) {
         return;
     }
     try {
-        build_statement(w, *from);
-        core::ResultSet rs = core::RS_OPEN();
-        if (core::RS_EOF == "9") {
-            rs.close();
+        const auto runs = core::runs_from_date(filter_of(w, *from));
+        if (runs.empty()) {
             w.GRID_ROWS->blank_rows();
             platform::message_box("該当するデータがありませんでした", platform::Icon::Exclamation);
             flag = 9;
             return;
         }
-        w.GRID_ROWS->set_rows(read_rows(rs));
-        rs.close();
+        w.GRID_ROWS->set_rows(grid_rows(runs));
     } catch (const std::exception& e) {
         w.GRID_ROWS->clear_rows();
         platform::message_box(std::string("処理履歴を読めませんでした\n") + e.what(),

@@ -108,16 +108,22 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         return odbc;
     }
 
-    ProgramRun run(const fs::path& program, const fs::path& odbc, const std::string& arg) {
+    // Runs the program without any display (the console start-up), or with `platform` as
+    // QT_QPA_PLATFORM and at most `seconds` long (timeout's status 124 when it still ran).
+    ProgramRun run(const fs::path& program, const fs::path& odbc, const std::string& arg,
+                   const std::string& platform = "", int seconds = 0) {
         fs::path out = site.path() / "stdout.txt", err = site.path() / "stderr.txt";
+        std::vector<std::string> args = {"/usr/bin/env",    "-u", "DISPLAY",        "-u",
+                                         "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+        if (!platform.empty()) args.push_back("QT_QPA_PLATFORM=" + platform);
+        args.insert(args.end(), {"ODBCSYSINI=" + odbc.string(),
+                                 "ODBCINI=" + (odbc / "odbc.ini").string(), sanitizer_options()});
+        if (seconds > 0) args.insert(args.end(), {"/usr/bin/timeout", std::to_string(seconds)});
         // The shell only redirects; every path and argument reaches it as a positional value.
-        auto outcome = platform::process::run_and_wait(
-            {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",  // the console start-up
-             "ODBCSYSINI=" + odbc.string(), "ODBCINI=" + (odbc / "odbc.ini").string(),
-             sanitizer_options(), "/bin/sh", "-c",
-             "out=$1 err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"", "sh", out.string(),
-             err.string(), program.string(), arg},
-            site.path().string());
+        args.insert(args.end(),
+                    {"/bin/sh", "-c", "out=$1 err=$2; shift 2; exec \"$@\" >\"$out\" 2>\"$err\"",
+                     "sh", out.string(), err.string(), program.string(), arg});
+        auto outcome = platform::process::run_and_wait(args, site.path().string());
         ProgramRun r;
         r.exit_status = outcome.started ? outcome.exit_status : -1;
         r.out = testsupport::read_file(out);
@@ -158,6 +164,35 @@ TEST_P(StartupEndToEnd, EndsAsTheTableSays) {
     EXPECT_EQ(r.err, row.stderr_text);
     EXPECT_EQ(r.out, row.stdout_text);
 }
+
+// On the offscreen platform the real entry takes its window path: the start-up succeeds, the
+// main window is shown and the program waits in its event loop, silent, until it is ended.
+class WindowStartEndToEnd : public StartupEndToEnd {};
+
+TEST_P(WindowStartEndToEnd, OffscreenPlatformStartsTheWindowAndRunsItsEventLoop) {
+    const auto engine = std::get<0>(GetParam());
+    testsupport::TestDatabase db(engine);
+    fs::path program = place_program(site.path() / "EDI" / "BIN");
+    std::string text = "[動作環境]\nDBSTRING=" + db.dsn() + "\nUSERID=" + db.user() +
+                       "\nPASSWD=" + db.password() + "\n" + settings("1", true);
+    testsupport::write_file(site.path() / "EDI.ini", platform::cp932::from_utf8(text));
+    // The category rows of the window's defaults, so that no message box waits for an answer.
+    auto c = db.connect();
+    c.execute(R"(INSERT INTO "区分マスタ" VALUES ('相手先種別', '1', '組立メーカ'))");
+    c.execute(R"(INSERT INTO "区分マスタ" VALUES ('送受信種別', 'R', '受信'))");
+    ProgramRun r = run(program, db.odbc_config_dir(), "OP001", "offscreen", 8);
+    EXPECT_EQ(r.exit_status, 124) << "the program ended by itself: " << r.err;
+    // Qt's own notes on the platform may appear; the program's console lines may not.
+    EXPECT_EQ(r.err.find("EDI処理履歴照会"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WindowStartEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(testsupport::engines()),
+                                            ::testing::Values(kRows[0])),
+                         [](const auto& info) {
+                             return testsupport::engine_name(std::get<0>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Rows, StartupEndToEnd,
                          ::testing::Combine(::testing::ValuesIn(testsupport::engines()),

@@ -1,6 +1,7 @@
 // A small real site for the main window's tests: a Qt application on the offscreen platform,
 // a fresh database with the category master and a few centers, the [Setting0] style values,
-// a fixed clock and a scripted operator, and the window started as Main would start it.
+// a fixed clock and a scripted operator, and the program's windows wired as the entry wires
+// them, the main window started as Main would start it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
+#include "screens/program_windows.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
@@ -83,19 +85,17 @@ class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
         arrange(c);
         core::RDO_CONN = platform::odbc::Connection::open(db->connection_string());
         set_style_values();
-        window = std::make_unique<screens::G4785253>();
-        forms::CUR_FORM = window.get();
-        ASSERT_TRUE(forms::FORM_STYLE_SET(window.get()));
+        windows = std::make_unique<screens::ProgramWindows>();
+        window = &windows->main_window();
+        ASSERT_TRUE(forms::FORM_STYLE_SET(window));
         window->HIST_SCREEN_START("OP001");
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     void TearDown() override {
-        window.reset();
-        forms::CUR_FORM = nullptr;
-        forms::CTRL.clear();
-        screens::main_window_hooks() = {};
+        window = nullptr;
+        windows.reset();
         core::RDO_CONN.close();
         core::set_executable_path("");
         platform::set_clock({});
@@ -121,7 +121,8 @@ class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
     testsupport::TempDir site;
     RecordingPort port;
     std::unique_ptr<testsupport::TestDatabase> db;
-    std::unique_ptr<screens::G4785253> window;
+    std::unique_ptr<screens::ProgramWindows> windows;
+    screens::G4785253* window = nullptr;
 };
 
 inline std::string engine_test_name(const ::testing::TestParamInfo<testsupport::Engine>& info) {

@@ -35,7 +35,7 @@ class MainWindowKeys : public MainWindowFixture {
 };
 
 TEST_P(MainWindowKeys, StartsWithTodayPartnerTypeOneAndReceive) {
-    auto* w = window.get();
+    auto* w = window;
     EXPECT_EQ(w->windowTitle(), "EDI処理履歴照会");
     EXPECT_EQ(w->SDATE->text(), "2024/06/01");
     EXPECT_EQ(w->ATSHU->text(), "1");
@@ -275,7 +275,7 @@ TEST_P(MainWindowKeys, AFieldLeftWhileAnotherWindowIsActiveLosesItsFocusColour) 
     window->SJSHU->setFocus(Qt::OtherFocusReason);
     box.hide();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(focused(), window->SJSHU);
     EXPECT_EQ(back_of(window->SJSHU), kFocusColor);
     EXPECT_EQ(back_of(window->CNTCD), kBackColor);
@@ -286,7 +286,7 @@ TEST_P(MainWindowKeys, AFieldLeftWhileAnotherWindowIsActiveLosesItsFocusColour) 
     window->GRID->setFocus(Qt::OtherFocusReason);  // the grid after a listing
     box.hide();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(focused(), window->GRID);
     EXPECT_EQ(back_of(window->SJSHU), kBackColor);
 }

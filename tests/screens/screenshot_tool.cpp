@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
     screens_test::set_style_values();
 
-    screens::G4785253 window;
-    forms::CUR_FORM = &window;
+    screens::ProgramWindows windows;
+    screens::G4785253& window = windows.main_window();
     if (!forms::FORM_STYLE_SET(&window)) {
         std::fprintf(stderr, "the style could not be applied\n");
         return 1;
