@@ -3,19 +3,19 @@
 // character by character and go on.
 #include "platform/cp932.h"
 
-#include "platform/utf8.h"
-
 #include <iconv.h>
 
 #include <cerrno>
 #include <stdexcept>
+
+#include "platform/utf8.h"
 
 namespace platform::cp932 {
 namespace {
 
 // One iconv descriptor per direction and thread, opened on first use.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -34,25 +34,23 @@ public:
         std::size_t src_left = in.size();
         char* dst = out.data();
         std::size_t dst_left = out.size();
+        auto grow = [&] {  // twice the room, keeping what is written
+            const std::size_t used = static_cast<std::size_t>(dst - out.data());
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            dst_left = out.size() - used;
+        };
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         while (src_left > 0) {
             if (iconv(cd_, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1)) {
                 break;
             }
             if (errno == E2BIG) {
-                std::size_t used = static_cast<std::size_t>(dst - out.data());
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dst_left = out.size() - used;
+                grow();
                 continue;
             }
             // EILSEQ or EINVAL (cut at the end): one "?" for the sequence, then go on.
-            if (dst_left == 0) {
-                std::size_t used = static_cast<std::size_t>(dst - out.data());
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dst_left = out.size() - used;
-            }
+            if (dst_left == 0) grow();
             *dst++ = '?';
             --dst_left;
             std::size_t n = skip(std::string_view(src, src_left));
@@ -64,7 +62,7 @@ public:
         return out;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
