@@ -93,8 +93,8 @@ void read_settings(SETTING_REC& s) {
     s.OLD_FILE = INI_READ("PATH", "OLD_FILE", 255);
 }
 
-// An operator code goes between apostrophes into the translator's parameter file: an
-// apostrophe or a control character (C0, DEL, C1) in it could break out of that value.
+}  // namespace
+
 bool is_safe_operator_code(const std::string& code) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(code[i]);
@@ -108,8 +108,6 @@ bool is_safe_operator_code(const std::string& code) {
 }
 
 using platform::trim_blanks;
-
-}  // namespace
 
 void set_form_style_hook(std::function<bool()> hook) { form_style_hook() = std::move(hook); }
 

@@ -31,6 +31,10 @@ void MACHINE_INFO_GET();
 // the program ends (the code is later written between apostrophes into the translator's
 // parameter file). An empty command line gives an empty code and no message.
 void OPERATOR_FROM_COMMAND(const std::string& command_line);
+// An operator code goes between apostrophes into the translator's parameter file: false for
+// a code holding an apostrophe or a control character (C0, DEL, C1), which could break out
+// of that value.
+bool is_safe_operator_code(const std::string& code);
 // The text before the first NUL; "" when there is none or it comes first.
 std::string STR_CUT_NULL(const std::string& text);
 

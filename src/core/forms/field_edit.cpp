@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <memory>
+#include <utility>
 
 #include "core/forms/input_fields.h"
 
@@ -38,6 +39,12 @@ QAction* paste_action(const QMenu& menu) {
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void FieldEdit::set_key_filter(KeyFilter key_filter) { own_filter_ = std::move(key_filter); }
+
+int FieldEdit::filter(int code, const std::string& text) const {
+    return own_filter_ ? own_filter_(code, text) : filter_field_key(this, code, text);
+}
+
 void FieldEdit::insert_filtered(const QString& text) {
     // Room for what the box can still take: the rest of a long text would be cut anyway.
     const qsizetype room = maxLength() - (this->text().size() - selectedText().size());
@@ -46,7 +53,7 @@ void FieldEdit::insert_filtered(const QString& text) {
         if (accepted.size() >= room) break;
         if (c < 0x20 || c == 0x7F) continue;
         const std::string before = (this->text() + accepted).toStdString();
-        int r = filter_field_key(this, static_cast<int>(c), before);
+        int r = filter(static_cast<int>(c), before);
         if (r > 0) accepted += from_code(r);
     }
     if (!accepted.isEmpty()) insert(accepted);
@@ -73,7 +80,7 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
     bool changed = false;
     const std::string before = text().toStdString();
     for (char32_t c : typed.toUcs4()) {
-        int r = filter_field_key(this, static_cast<int>(c), before);
+        int r = filter(static_cast<int>(c), before);
         if (r <= 0) {
             event->accept();  // swallowed
             return;

@@ -1,7 +1,6 @@
 // Conversions of the [Setting0] texts and numbers, and the three styles: Text for the text
 // boxes, Label for lbl_ and OPR_ labels, Title for tit_ labels. Other controls keep their look.
 #include "core/forms/screen_style.h"
-#include "platform/text.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,6 +12,7 @@
 
 #include "core/forms/input_fields.h"
 #include "core/settings.h"
+#include "platform/text.h"
 
 namespace forms {
 namespace {
@@ -185,13 +185,15 @@ std::optional<QString> font_family_from_text(const std::string& text) {
     return QApplication::font().family();
 }
 
-bool FORM_STYLE_SET(QWidget* form) {
-    auto back = color_from_text(core::SETTING.FormBackColor);
-    if (!back) return false;
-    QPalette p = form->palette();
-    p.setColor(QPalette::Window, *back);
-    form->setPalette(p);
-    form->setAutoFillBackground(true);
+bool FORM_STYLE_SET(QWidget* form, FormBack back) {
+    auto back_colour = color_from_text(core::SETTING.FormBackColor);
+    if (!back_colour) return false;
+    if (back == FormBack::Set) {
+        QPalette p = form->palette();
+        p.setColor(QPalette::Window, *back_colour);
+        form->setPalette(p);
+        form->setAutoFillBackground(true);
+    }
 
     std::optional<Style> text, label, title;  // converted when a control of the kind is met
     for (QWidget* w : form->findChildren<QWidget*>()) {

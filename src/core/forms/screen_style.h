@@ -25,8 +25,12 @@ std::optional<double> font_size_from_text(const std::string& text);
 // gothic family; none for an empty name.
 std::optional<QString> font_family_from_text(const std::string& text);
 
-// Styles a form's controls from SETTING; false when a value cannot be applied (the caller
-// shows "項目設定エラー" and ends the program).
-bool FORM_STYLE_SET(QWidget* form);
+// Whether a styled form takes FormBackColor or keeps the background it was designed with.
+enum class FormBack { Set, Keep };
+
+// Styles a form's controls from SETTING, and its background unless `back` is Keep; false
+// when a value cannot be applied (the caller shows "項目設定エラー" and ends the program).
+// FormBackColor must convert in both cases.
+bool FORM_STYLE_SET(QWidget* form, FormBack back = FormBack::Set);
 
 }  // namespace forms

@@ -1,0 +1,163 @@
+// The dialogs' boxes are no fields of CUR_FORM: each carries the form's key filter of its own
+// (typed keys, paste, drop and input-method text alike), and the form's event filter plays
+// the key preview, the key-up handlers and the got-focus and lost-focus handlers.
+#include "core/forms/login_dialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <algorithm>
+#include <utility>
+
+#include "core/forms/input_fields.h"
+#include "core/forms/key_codes.h"
+#include "core/forms/screen_style.h"
+
+namespace forms {
+
+OperatorDialog::OperatorDialog(const char* form_id, std::u32string swallowed, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), swallowed_(std::move(swallowed)) {
+    setObjectName(form_id);
+    setWindowTitle(QString::fromUtf8("オペレータ入力 "));
+    if (auto family = font_family_from_text("ＭＳ ゴシック")) {
+        QFont f(*family);
+        f.setPointSize(9);
+        setFont(f);
+    }
+}
+
+FieldEdit* OperatorDialog::add_box(const char* name, std::int16_t tab_index, int max_length,
+                                   bool password, bool auto_tab, const QRect& geometry) {
+    auto* box = new FieldEdit(this);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setMaxLength(max_length);
+    if (password) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");  // "*"
+    }
+    box->set_key_filter([this](int code, const std::string&) {
+        return swallowed_.find(static_cast<char32_t>(code)) == std::u32string::npos ? code : 0;
+    });
+    box->installEventFilter(this);
+    if (!boxes_.empty()) setTabOrder(boxes_.back().box, box);
+    boxes_.push_back({box, tab_index, auto_tab});
+    return box;
+}
+
+QLabel* OperatorDialog::add_label(const char* name, const QString& caption, const QRect& geometry) {
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+const OperatorDialog::Box* OperatorDialog::box_entry(const QWidget* control) const {
+    auto it = std::find_if(boxes_.begin(), boxes_.end(),
+                           [control](const Box& b) { return b.box == control; });
+    return it == boxes_.end() ? nullptr : &*it;
+}
+
+std::int16_t OperatorDialog::tab_index_of(const QWidget* control) const {
+    const Box* entry = box_entry(control);
+    return entry ? entry->tab_index : std::int16_t{-1};
+}
+
+FieldEdit* OperatorDialog::active_box() const {
+    const Box* entry = box_entry(focusWidget());
+    return entry ? entry->box : nullptr;
+}
+
+void OperatorDialog::unload() { close(); }
+
+FieldEdit* OperatorDialog::typed_full_box(int key) const {
+    // Tab's release reaches the box that Tab has just moved to, which was not typed full.
+    if (key == kKeyUp || key == kKeyDown || key == kKeyReturn || key == kKeyEscape ||
+        key == kKeyShift || key == kKeyControl || key == kKeyTab || !isVisible()) {
+        return nullptr;
+    }
+    FieldEdit* box = active_box();
+    if (!box || !is_text_box(box)) return nullptr;
+    const int max = box->maxLength();
+    const bool selected = box->hasSelectedText();
+    const int start = selected ? box->selectionStart() : box->cursorPosition();
+    const int length = selected ? static_cast<int>(box->selectedText().size()) : 0;
+    const bool full = box->text().size() == max &&
+                      (start == max || length == max || (start + length == max && length == 1));
+    return full ? box : nullptr;
+}
+
+void OperatorDialog::select_active_text() {
+    if (FieldEdit* box = active_box()) TXT_SELECT_ALL(box);
+}
+
+void OperatorDialog::move_to(QWidget* box) { box->setFocus(Qt::TabFocusReason); }
+
+bool OperatorDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const Box* entry = box_entry(widget);
+    if (!entry) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            key_down(vb_key_code(key->key()), vb_shift_state(key->modifiers()));
+            return false;  // the box's key press then filters the character
+        }
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // Auto-repeat sends a release with every repeated press; only the last one counts.
+            if (key->isAutoRepeat() || !entry->auto_tab || !entry->box->isEnabled()) return false;
+            auto_tab(vb_key_code(key->key()));
+            return false;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            box_focus_event(entry->box, event);
+            return false;
+        default:
+            return false;
+    }
+}
+
+// A message box or the other dialog taking the focus for a while is no change of box: the
+// box neither loses nor regains its focus colour and selection.
+void OperatorDialog::box_focus_event(QLineEdit* box, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (box == focused_box_) return;
+        leave_focused_box();
+        focused_box_ = box;
+        TXT_GOTFOCUS(box);
+        return;
+    }
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    focused_box_ = nullptr;
+    TXT_LOSTFOCUS(box);
+}
+
+// When the focus moves on while another window is active, the old box hears only that the
+// window lost the focus: it takes its normal colour when another box gets the focus.
+void OperatorDialog::leave_focused_box() {
+    if (!focused_box_) return;
+    TXT_LOSTFOCUS(focused_box_);
+    focused_box_ = nullptr;
+}
+
+// Load: the form is centred and its first box takes the focus.
+void OperatorDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (loaded_) return;
+    loaded_ = true;
+    FORM_CENTER(this);
+    if (!boxes_.empty()) boxes_.front().box->setFocus(Qt::OtherFocusReason);
+}
+
+void OperatorDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!loaded_) return;
+    loaded_ = false;
+    on_unload();
+    emit unloaded();
+}
+
+}  // namespace forms
