@@ -17,44 +17,15 @@
 #include "core/forms/login_session.h"
 #include "core/settings.h"
 #include "forms/qt_test_application.h"
+#include "forms/widget_test_site.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
 #include "support/test_db.h"
 
 namespace login_test {
 
-// Records the end of the program instead of ending it, so the test goes on.
-class RecordingPort : public platform::ScriptedOperatorPort {
-  public:
-    void end_program(int code) override {
-        ended = true;
-        exit_code = code;
-    }
-};
-
-constexpr double kBack = 0xFFFFFF;   // white
-constexpr double kFocus = 0x00FFFF;  // yellow (0x00BBGGRR)
+using forms_test::RecordingPort;
 inline const QColor kFormBack(192, 192, 192);
-
-inline void set_style_values() {
-    auto& s = core::SETTING;
-    s = core::SETTING_REC{};
-    s.FormBackColor = "12632256";  // 0xC0C0C0
-    s.TextBackColor = kBack;
-    s.TextFocusColor = kFocus;
-    s.LabelBackColor = 0xE0E0E0;
-    s.LabelForeColor = 0x800000;
-    s.TitleBackColor = 0x808000;
-    s.TitleForeColor = 0xFFFFFF;
-    for (auto* name : {&s.TextFontName, &s.LabelFontName, &s.TitleFontName}) *name = "IPAGothic";
-    for (auto* size : {&s.TextFontSize, &s.LabelFontSize, &s.TitleFontSize}) *size = "10";
-    for (auto* flag :
-         {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
-          &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru, &s.LabelFontUnderline,
-          &s.TitleFontBold, &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
-        *flag = "False";
-    }
-}
 
 // Operators: a plain one, one with a seven-character code and a ten-character password, one
 // whose code holds an apostrophe, one whose input-method mode is out of range, one without a
@@ -80,7 +51,7 @@ class OperatorDialogs : public ::testing::TestWithParam<testsupport::Engine> {
         auto c = db->connect();
         seed_operators(c);
         core::RDO_CONN = platform::odbc::Connection::open(db->connection_string());
-        set_style_values();
+        forms_test::set_style_values();
         // As the start-up leaves them for an operator code from the command line.
         core::LOGIN_STATUS = "00";
         core::OPERATOR = core::OPERATOR_REC{};

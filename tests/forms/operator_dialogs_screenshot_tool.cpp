@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     auto c = db.connect();
     login_test::seed_operators(c);
     core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
-    login_test::set_style_values();
+    forms_test::set_style_values();
 
     forms::G4795253 login;
     forms::G4795254 password;

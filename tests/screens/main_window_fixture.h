@@ -15,47 +15,19 @@
 #include "core/forms/screen_style.h"
 #include "core/settings.h"
 #include "forms/qt_test_application.h"
+#include "forms/widget_test_site.h"
 #include "platform/clock.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
 #include "screens/program_windows.h"
-#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace screens_test {
 
-// Records the end of the program instead of ending it, so the test goes on.
-class RecordingPort : public platform::ScriptedOperatorPort {
-  public:
-    void end_program(int code) override {
-        ended = true;
-        exit_code = code;
-    }
-};
-
-constexpr double kBack = 0xFFFFFF;   // white
-constexpr double kFocus = 0x00FFFF;  // yellow (0x00BBGGRR)
-
-inline void set_style_values() {
-    auto& s = core::SETTING;
-    s = core::SETTING_REC{};
-    s.FormBackColor = "12632256";  // 0xC0C0C0
-    s.TextBackColor = kBack;
-    s.TextFocusColor = kFocus;
-    s.TextForeColor = 0;
-    s.LabelBackColor = 0xE0E0E0;
-    s.LabelForeColor = 0x800000;
-    s.TitleBackColor = 0x808000;
-    s.TitleForeColor = 0xFFFFFF;
-    for (auto* name : {&s.TextFontName, &s.LabelFontName, &s.TitleFontName}) *name = "IPAGothic";
-    for (auto* size : {&s.TextFontSize, &s.LabelFontSize, &s.TitleFontSize}) *size = "10";
-    for (auto* flag :
-         {&s.TextFontBold, &s.TextFontItalic, &s.TextFontStrikethru, &s.TextFontUnderline,
-          &s.LabelFontBold, &s.LabelFontItalic, &s.LabelFontStrikethru, &s.LabelFontUnderline,
-          &s.TitleFontBold, &s.TitleFontItalic, &s.TitleFontStrikethru, &s.TitleFontUnderline}) {
-        *flag = "False";
-    }
-}
+using forms_test::kBack;
+using forms_test::kFocus;
+using forms_test::RecordingPort;
+using forms_test::set_style_values;
 
 inline void seed_masters(platform::odbc::Connection& c) {
     const char* rows[] = {
