@@ -1,11 +1,11 @@
 // A demo entry that opens the operator login dialog on a site (F5 there opens the password
 // change): the start-up's settings and database connection, then the two dialogs styled and
 // the login shown; when the login is unloaded it prints LOGIN_STATUS and the operator code
-// and ends. With EDI_DEMO_SCREENSHOT set to a folder it saves login_dialog.png and
-// password_dialog.png there instead and ends.
+// and ends. Given a folder, it saves login_dialog.png and password_dialog.png there instead
+// and ends.
+//   edi_login_demo [FOLDER]
 #include <QApplication>
 #include <QTimer>
-#include <cstdlib>
 #include <iostream>
 
 #include "core/forms/g4795253.h"
@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     });
     login.show();
 
-    if (const char* shot = std::getenv("EDI_DEMO_SCREENSHOT"); shot && *shot) {
-        const QString folder = QString::fromLocal8Bit(shot);
+    if (argc > 1) {
+        const QString folder = QString::fromLocal8Bit(argv[1]);
         QTimer::singleShot(300, &login, [&login, folder] { save_demo_screenshots(login, folder); });
     }
     return app.exec();

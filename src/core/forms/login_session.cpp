@@ -52,11 +52,10 @@ struct OperatorRow {
 // or the database fails.
 std::optional<OperatorRow> operator_lookup(const std::string& code) {
     try {
-        core::SQL_TEXT.set(
+        core::ResultSet rs = core::RS_OPEN(
             "SELECT \"担当者コード\", \"担当者氏名\", \"IME起動モード\", \"権限レベル\", "
             "\"パスワード\" FROM \"FL0003担当者マスタ\" WHERE \"担当者コード\" = ?",
             {code});
-        core::ResultSet rs = core::RS_OPEN();
         if (rs.eof()) return std::nullopt;
         OperatorRow row;
         row.rec.担当者コード = core::NVL_TRIM(rs["担当者コード"], "");
