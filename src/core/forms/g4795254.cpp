@@ -3,7 +3,6 @@
 #include "core/forms/g4795254.h"
 
 #include <array>
-#include <cstdio>
 
 #include "core/forms/g4795253.h"
 #include "core/forms/input_fields.h"
@@ -24,13 +23,6 @@ constexpr std::int16_t kTabKAKUNIN = 9;
 
 std::string trimmed(const QLineEdit* box) {
     return std::string(platform::trim_blanks(box->text().toStdString()));
-}
-
-std::string today_text() {
-    const auto d = platform::now().date;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day);
-    return buf;
 }
 
 }  // namespace
@@ -56,7 +48,7 @@ G4795254::G4795254(QWidget* parent) : OperatorDialog("G4795254", U"\r\x1b", pare
 
 void G4795254::PASSWORD_HEADER_SET() {
     lbl_PGID->setText("G4795254");
-    lbl_DATE->setText(QString::fromStdString(today_text()));
+    lbl_DATE->setText(QString::fromStdString(platform::odbc::to_text(platform::now().date)));
 }
 
 void G4795254::PASSWORD_FIELD_CHECK(std::int16_t tab_index, std::int16_t& err) {
