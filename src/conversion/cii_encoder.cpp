@@ -142,7 +142,7 @@ std::int32_t MessageEncoder::occurrence_end(std::int32_t i, bool replacing) {
 
 bool MessageEncoder::item(std::int32_t i) {
     const auto& E = ctx_.CII_ITEMS(i);
-    if (E.項目№ >= 240 && mode_ == TagMode::OneByte) {
+    if (E.項目No >= 240 && mode_ == TagMode::OneByte) {
         stream_.push_back(static_cast<char>(CII_MODE_SWITCH));
         mode_ = TagMode::TwoByte;
     }
@@ -164,7 +164,7 @@ bool MessageEncoder::item(std::int32_t i) {
         flush_pending(lv);
         lv.written = true;
     }
-    if (!cii_tag_append(stream_, E.項目№, mode_)) {
+    if (!cii_tag_append(stream_, E.項目No, mode_)) {
         ctx_.ERR_LOG_WRITE(BadItemNumber, "", LogOnly::No);
         return false;
     }

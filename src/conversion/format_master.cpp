@@ -61,7 +61,7 @@ bool read_item_row(const platform::odbc::ResultSet& rs, FORMAT_ITEM_REC& row) {
     integer("項目通番", row.項目通番);
     integer("対応項目通番", row.対応項目通番);
     integer("レベル番号", row.レベル番号);
-    integer("項目№", row.項目№);
+    integer("項目№", row.項目No);
     integer("長さ", row.長さ);
     integer("小数部長さ", row.小数部長さ);
     integer("繰返し数", row.繰返し数);
@@ -238,7 +238,7 @@ int find_forward(const ItemTable& table, std::int32_t& idx, std::int32_t level, 
 int CII_ITEM_FIND(const ItemTable& table, std::int32_t& idx, std::int32_t itemNo,
                   std::int32_t level) {
     return find_forward(table, idx, level,
-                        [&](const FORMAT_ITEM_REC& e) { return e.項目№ == itemNo; });
+                        [&](const FORMAT_ITEM_REC& e) { return e.項目No == itemNo; });
 }
 
 int CII_GROUP_FIND(const ItemTable& table, std::int32_t& idx, std::int32_t level, int byNumber,

@@ -34,7 +34,7 @@ struct FORMAT_ITEM_REC {
     std::int32_t 項目通番 = 0;
     std::int32_t 対応項目通番 = 0;
     std::int32_t レベル番号 = 0;
-    std::int32_t 項目№ = 0;
+    std::int32_t 項目No = 0;  // the column 項目№
     std::string 項目位置;  // trimmed; "" without a value
     std::string 項目名称;  // trimmed
     std::string 属性;      // exactly as stored

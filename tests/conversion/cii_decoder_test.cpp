@@ -410,16 +410,47 @@ TEST_P(Decode, StopsWithTheCodeOfTheFault) {
     }
 }
 
-TEST_P(Decode, NeitherCrashesNorHangsOnGarbage) {
+TEST_P(Decode, GarbageAfterASoundHeaderEndsWithAReceiveCodeAndWholeLines) {
+    // Whatever follows the header, the call returns (no crash, no hang) with "0000" or a
+    // stop code of the receive direction, which the log names last; every line written is
+    // a whole line of the group (key and the 105-byte body); every log line has a code of
+    // the receive direction.
     std::string junk;
     for (int i = 0; i < 4000; ++i) junk.push_back(static_cast<char>((i * 7919) % 256));
     const std::string h = header();
+    std::vector<std::string> inputs;
     for (std::size_t cut = 0; cut < 600; cut += 37) {
-        decode(h + "9D00001" + bytes({0x80, 0x80}) + junk.substr(cut) + trailer(1));
-        decode(h + junk.substr(cut));
+        inputs.push_back(h + "9D00001" + bytes({0x80, 0x80}) + junk.substr(cut) + trailer(1));
+        inputs.push_back(h + junk.substr(cut));
     }
-    decode(h + std::string(1000, static_cast<char>(0xFF)));
-    SUCCEED();
+    inputs.push_back(h + std::string(1000, static_cast<char>(0xFF)));
+    const std::vector<std::string> stop_codes = {"0000", "0007", "0015"};
+    const std::vector<std::string> log_codes = {"0007", "0008", "0009", "0010", "0011",
+                                                "0012", "0013", "0015", "0021"};
+    auto one_of = [](const std::vector<std::string>& set, const std::string& code) {
+        return std::find(set.begin(), set.end(), code) != set.end();
+    };
+    const std::string key = fixture_key("1001", "PARTNER00001");
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        SCOPED_TRACE("input " + std::to_string(k));
+        std::filesystem::remove(dir_ / "ERR.LOG");
+        std::filesystem::remove(dir_ / "out1001.LOC");
+        const std::string result = decode(inputs[k]);
+        EXPECT_TRUE(one_of(stop_codes, result)) << result;
+        EXPECT_EQ(ctx_.CONV_ERR_CODE, result == "0000" ? "" : result);
+        const auto log = log_lines();
+        if (result != "0000") {
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.back(), result);
+        }
+        for (const auto& line : log) EXPECT_TRUE(one_of(log_codes, line.substr(0, 4))) << line;
+        const std::string local = file("out1001.LOC");
+        EXPECT_TRUE(local.empty() || local.ends_with("\r\n"));
+        for (const auto& line : CodecSite::lines_of(local)) {
+            EXPECT_EQ(line.size(), key.size() + 105);
+            EXPECT_EQ(line.substr(0, key.size()), key);
+        }
+    }
 }
 
 TEST(LocalTemplate, ReachesTheDecimalPointOfTheLastItem) {

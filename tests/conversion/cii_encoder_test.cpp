@@ -255,7 +255,7 @@ ItemTable small_layout(const std::vector<SmallRow>& rows) {
         e.属性 = r.attr;
         e.長さ = r.length;
         e.繰返し数 = r.repeat;
-        e.項目№ = r.item_no;
+        e.項目No = r.item_no;
         e.マルチ明細番号 = r.multi;
         e.項目位置 = r.position;
         t.push_back(e);

@@ -177,7 +177,7 @@ ItemTable table(const std::vector<Row>& rows) {
         e.レベル番号 = r.level;
         e.属性 = r.attr;
         e.長さ = r.length;
-        e.項目№ = r.item_no;
+        e.項目No = r.item_no;
         e.マルチ明細番号 = r.multi ? r.multi : "0";
         t.push_back(e);
     }
