@@ -1,0 +1,114 @@
+// The chain table: for each processing type the elements for an assembly maker ("1"), a
+// material maker ("2") and any other partner type. "10" and "42" start by fetching or
+// producing new files and need a known partner type; the others start from the step's
+// work file, which the renumbering gives to the new run.
+#include "jobs/chain_table.h"
+
+#include <utility>
+
+#include "jobs/receive_convert_job.h"
+#include "jobs/send_convert_job.h"
+
+namespace jobs {
+namespace {
+
+using C = ChainJobs;
+
+struct ChainRow {
+    std::vector<std::string> proc_types;
+    std::vector<ChainElement> assembly, material, other;
+    bool other_served;
+};
+
+const std::vector<ChainRow>& chain_rows() {
+    static const std::vector<ChainRow> rows = {
+        {{"10"},
+         {&C::ASSEMBLY_RECEIVE_JOB, &C::RECEIVE_CONVERT_JOB, &C::ASSEMBLY_REGISTER_JOB},
+         {&C::MATERIAL_RECEIVE_JOB, &C::RECEIVE_CONVERT_JOB, &C::MATERIAL_REGISTER_JOB},
+         {},
+         false},
+        {{"42"},
+         {&C::ASSEMBLY_EXTRACT_JOB, &C::SEND_CONVERT_JOB, &C::ASSEMBLY_SEND_JOB},
+         {&C::MATERIAL_EXTRACT_JOB, &C::SEND_CONVERT_JOB, &C::MATERIAL_SEND_JOB},
+         {},
+         false},
+        {{"31", "34"},
+         {RENUMBER, &C::RECEIVE_CONVERT_JOB, &C::ASSEMBLY_REGISTER_JOB},
+         {RENUMBER, &C::RECEIVE_CONVERT_JOB, &C::MATERIAL_REGISTER_JOB},
+         {RENUMBER, &C::RECEIVE_CONVERT_JOB},
+         true},
+        {{"32", "33"},
+         {RENUMBER, &C::SEND_CONVERT_JOB, &C::ASSEMBLY_SEND_JOB},
+         {RENUMBER, &C::SEND_CONVERT_JOB, &C::MATERIAL_SEND_JOB},
+         {RENUMBER, &C::SEND_CONVERT_JOB},
+         true},
+        {{"41"},
+         {RENUMBER, &C::ASSEMBLY_REGISTER_JOB},
+         {RENUMBER, &C::MATERIAL_REGISTER_JOB},
+         {RENUMBER},
+         true},
+        {{"20"},
+         {RENUMBER, &C::ASSEMBLY_SEND_JOB},
+         {RENUMBER, &C::MATERIAL_SEND_JOB},
+         {RENUMBER},
+         true},
+    };
+    return rows;
+}
+
+}  // namespace
+
+ChainJobs CHAIN_JOBS;
+
+void CHAIN_JOBS_RESET() {
+    CHAIN_JOBS.ASSEMBLY_RECEIVE_JOB = job_not_available("ASSEMBLY_RECEIVE_JOB");
+    CHAIN_JOBS.MATERIAL_RECEIVE_JOB = job_not_available("MATERIAL_RECEIVE_JOB");
+    CHAIN_JOBS.RECEIVE_CONVERT_JOB = RECEIVE_CONVERT_JOB;
+    CHAIN_JOBS.SEND_CONVERT_JOB = SEND_CONVERT_JOB;
+    CHAIN_JOBS.ASSEMBLY_REGISTER_JOB = job_not_available("ASSEMBLY_REGISTER_JOB");
+    CHAIN_JOBS.MATERIAL_REGISTER_JOB = job_not_available("MATERIAL_REGISTER_JOB");
+    CHAIN_JOBS.ASSEMBLY_EXTRACT_JOB = job_not_available("ASSEMBLY_EXTRACT_JOB");
+    CHAIN_JOBS.MATERIAL_EXTRACT_JOB = job_not_available("MATERIAL_EXTRACT_JOB");
+    CHAIN_JOBS.ASSEMBLY_SEND_JOB = job_not_available("ASSEMBLY_SEND_JOB");
+    CHAIN_JOBS.MATERIAL_SEND_JOB = job_not_available("MATERIAL_SEND_JOB");
+}
+
+namespace {
+// The program starts with its own jobs installed.
+const bool installed = (CHAIN_JOBS_RESET(), true);
+}  // namespace
+
+const std::vector<ChainElement>* CHAIN_FOR(const std::string& proc_type,
+                                           const std::string& partner_type) {
+    for (const ChainRow& row : chain_rows()) {
+        for (const std::string& p : row.proc_types) {
+            if (p != proc_type) continue;
+            if (partner_type == "1") return &row.assembly;
+            if (partner_type == "2") return &row.material;
+            return row.other_served ? &row.other : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::string chain_element_name(ChainElement element) {
+    static const std::vector<std::pair<ChainElement, std::string>> names = {
+        {&C::ASSEMBLY_RECEIVE_JOB, "ASSEMBLY_RECEIVE_JOB"},
+        {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB"},
+        {&C::RECEIVE_CONVERT_JOB, "RECEIVE_CONVERT_JOB"},
+        {&C::SEND_CONVERT_JOB, "SEND_CONVERT_JOB"},
+        {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB"},
+        {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB"},
+        {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB"},
+        {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB"},
+        {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB"},
+        {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB"},
+    };
+    if (element == RENUMBER) return "RENUMBER";
+    for (const auto& [e, name] : names) {
+        if (e == element) return name;
+    }
+    return "?";
+}
+
+}  // namespace jobs

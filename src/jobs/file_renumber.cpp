@@ -1,0 +1,99 @@
+// The work file is found in one of two ways, then renamed without ever replacing a file:
+// the recorded path, which must lie in the work folder itself, or (no recorded name) the
+// first file by name in the work folder that begins with the old run's number.
+#include "jobs/file_renumber.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/helpers.h"
+#include "core/settings.h"
+#include "jobs/dispatcher.h"
+#include "jobs/job.h"
+#include "jobs/work_files.h"
+#include "platform/file_list.h"
+#include "platform/operator_port.h"
+#include "platform/text.h"
+
+namespace jobs {
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Lookup { Found, Missing, Refused };
+
+struct Source {
+    Lookup lookup = Lookup::Missing;
+    std::string name;  // the file's name inside the work folder
+};
+
+bool is_plain_regular_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
+}
+
+// The recorded path, taken literally: a hidden file or one that is not there is missing.
+Source recorded_source(const std::string& folder, const std::string& recorded) {
+    const fs::path p(recorded);
+    const std::string name = p.filename().string();
+    if (!p.is_absolute() || name.empty() || name.front() == '.' || !is_plain_regular_file(p)) {
+        return {Lookup::Missing, {}};
+    }
+    if (!same_folder(p.parent_path().string(), folder)) return {Lookup::Refused, {}};
+    return {Lookup::Found, name};
+}
+
+// The first file by name that begins with the old number; hidden files do not count.
+Source first_numbered_source(const std::string& folder, const std::string& old_number) {
+    for (const std::string& name : platform::file_list::list_files(folder, old_number + "*.*")) {
+        if (!name.empty() && name.front() != '.') return {Lookup::Found, name};
+    }
+    return {Lookup::Missing, {}};
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+}  // namespace
+
+void REPROC_FILE_RENUMBER(const std::string& fileName) {
+    const std::string& folder =
+        REPROC_PARAM.送受信種別 == "R" ? core::SETTING.EDIINFIL : core::SETTING.EDIOUTFIL;
+    const std::string old_number = SEQ8(REPROC_PARAM.通番);
+    const std::string recorded(platform::trim_blanks(fileName));
+    if (folder.empty()) {
+        JOB_LOG("renumbering: the work folder is not set");
+        REPROC_PARAM.終了コード = "5100";
+        return;
+    }
+
+    Source source = recorded.empty() ? first_numbered_source(folder, old_number)
+                                     : recorded_source(folder, recorded);
+    if (source.lookup == Lookup::Missing) {
+        REPROC_PARAM.終了コード = "5100";
+        platform::message_box(
+            "処理対象のEDIファイルが存在しません\r\nEDIファイルを復元してから再処理を実行して下さ"
+            "い",
+            platform::Icon::Exclamation);
+        return;
+    }
+    if (source.lookup == Lookup::Refused || source.name.find(old_number) == std::string::npos) {
+        JOB_LOG("renumbering: \"" + recorded + "\" is not a work file of run " + old_number);
+        REPROC_PARAM.終了コード = "5100";
+        return;
+    }
+    const std::string new_name = replace_all(source.name, old_number, SEQ8(REPROC_SEQ));
+    if (!core::FILE_RENAME_NO_REPLACE(in_folder(folder, source.name),
+                                      in_folder(folder, new_name))) {
+        JOB_LOG("renumbering: \"" + source.name + "\" cannot be renamed to \"" + new_name + "\"");
+        REPROC_PARAM.終了コード = "5100";
+    }
+}
+
+}  // namespace jobs

@@ -1,0 +1,28 @@
+#include "jobs/job.h"
+
+#include <exception>
+#include <iostream>
+
+namespace jobs {
+
+void JOB_LOG(const std::string& text) { std::cerr << "EDI jobs: " << text << std::endl; }
+
+void run_guarded(const char* job_name, std::string& endCode, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        JOB_LOG(std::string(job_name) + " stopped: " + e.what());
+        endCode = "9999";
+    }
+}
+
+Job job_not_available(const char* job_name) {
+    return [name = std::string(job_name)](const std::string&, std::int32_t runNumber,
+                                          std::string& endCode) {
+        JOB_LOG(name + " is not available in this program yet; run " + std::to_string(runNumber) +
+                " ends with 9999");
+        endCode = "9999";
+    };
+}
+
+}  // namespace jobs

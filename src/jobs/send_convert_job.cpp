@@ -1,0 +1,136 @@
+// The translator's output without a run number, SND_{CENTER12}9001.LOC, is first given the
+// run's number. The run's CII message file is created anew before the first local record
+// file is converted, so that an earlier attempt's output is never read as input or added to.
+#include "jobs/send_convert_job.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "conversion/cii_codec.h"
+#include "conversion/conversion_context.h"
+#include "core/helpers.h"
+#include "core/settings.h"
+#include "jobs/conversion_step.h"
+#include "jobs/edi_control.h"
+#include "jobs/job.h"
+#include "jobs/work_files.h"
+#include "platform/file_list.h"
+
+namespace jobs {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SendRun {
+    std::string center_code;
+    std::int32_t run = 0;
+    std::string partner_type;  // of the center's control row, as stored
+    std::string folder;        // EDIOUTFIL
+    std::string cii_file;      // EDIOUTFIL/{SEQ8}_SND_{CENTER12}.CII
+};
+
+// Gives SND_{CENTER12}9001.LOC the run's number; false when a file of the new name exists
+// or the rename fails.
+bool number_translator_output(const SendRun& s) {
+    const std::string name = "SND_" + core::PAD12_UNDERSCORE(s.center_code) + "9001.LOC";
+    const std::string from = in_folder(s.folder, name);
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return true;
+    if (core::FILE_RENAME_NO_REPLACE(from, in_folder(s.folder, SEQ8(s.run) + "_" + name))) {
+        return true;
+    }
+    JOB_LOG("SEND_CONVERT_JOB: " + name + " cannot be given the number of run " + SEQ8(s.run));
+    return false;
+}
+
+// The run's local record files ({SEQ8}_SND_{CENTER12}, anything, ".LOC"), by name.
+std::vector<std::string> local_record_files(const SendRun& s) {
+    std::vector<std::string> paths;
+    for (const std::string& name :
+         platform::file_list::list_files(s.folder, send_stem(s.run, s.center_code) + "*.LOC")) {
+        paths.push_back(in_folder(s.folder, name));
+    }
+    return paths;
+}
+
+bool create_empty(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(out) && static_cast<bool>(out.flush());
+}
+
+// One step "32" per local record file, each adding its groups to the CII message file.
+// The end code: "0000", "7200" when a conversion failed, "9999" when a row was not written.
+std::string locals_to_cii(const std::vector<std::string>& files, const SendRun& s) {
+    bool failed = false;
+    for (const std::string& file : files) {
+        core::BRANCH_START_REC step = conversion_step(s.run, "S", s.partner_type, s.center_code);
+        core::LOCAL_CONV_BRANCH_ADD(file, step);
+        if (step.RESULT != "0000") return "9999";
+        clear_conversion_results();
+        std::string code;
+        conversion::CII_CODEC_MAIN(s.center_code, s.run, "1", file, s.cii_file, code);
+        const conversion::ConversionContext& ctx = conversion::CONVERSION;
+        if (!close_conversion_step(step, code, ctx.GROUP_BPID, ctx.GROUP_INFO_CLASS, file)) {
+            return "9999";
+        }
+        failed = failed || code != "0000";
+    }
+    return failed ? "7200" : "0000";
+}
+
+// The step "33": the run's CII message file into its XML document.
+std::string cii_to_xml(const SendRun& s) {
+    (void)s;
+    JOB_LOG("SEND_CONVERT_JOB: the XML converter is not available in this program yet");
+    return "9999";
+}
+
+void send_convert(const std::string& centerCode, std::int32_t runNumber, std::string& endCode) {
+    SendRun s{centerCode, runNumber, {}, core::SETTING.EDIOUTFIL, {}};
+    bool xml_partner = false;
+    {
+        auto row = EDI_CONTROL_READ(centerCode);
+        if (!row) {
+            endCode = "9999";
+            return;
+        }
+        xml_partner = stored_text(*row, "送受信データ形式") == "X";
+        s.partner_type = stored_text(*row, "相手先種別");
+    }
+    if (s.folder.empty()) {
+        JOB_LOG("SEND_CONVERT_JOB: EDIOUTFIL is not set");
+        endCode = "9999";
+        return;
+    }
+    s.cii_file = in_folder(s.folder, send_stem(runNumber, centerCode) + ".CII");
+    if (!number_translator_output(s)) {
+        endCode = "9999";
+        return;
+    }
+
+    const std::vector<std::string> files = local_record_files(s);
+    std::error_code ec;
+    if (files.empty()) {
+        // A re-run of the XML step finds the run's CII message file and converts only that.
+        endCode = xml_partner && fs::is_regular_file(s.cii_file, ec) ? cii_to_xml(s) : "7200";
+        return;
+    }
+    if (!create_empty(s.cii_file)) {
+        JOB_LOG("SEND_CONVERT_JOB: " + s.cii_file + " cannot be written");
+        endCode = "9999";
+        return;
+    }
+    endCode = locals_to_cii(files, s);
+    if (endCode == "0000" && xml_partner) endCode = cii_to_xml(s);
+}
+
+}  // namespace
+
+void SEND_CONVERT_JOB(const std::string& centerCode, std::int32_t runNumber, std::string& endCode) {
+    endCode = "0000";
+    run_guarded("SEND_CONVERT_JOB", endCode, [&] { send_convert(centerCode, runNumber, endCode); });
+}
+
+}  // namespace jobs

@@ -1,0 +1,25 @@
+// The names of a run's work files: {SEQ8} is the run's number as eight digits with leading
+// zeros, {CENTER12} the center code padded to twelve characters with every blank turned
+// into "_" (one spelling for every name the program builds or hands to an outside program).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace jobs {
+
+// The run's number as eight digits with leading zeros.
+std::string SEQ8(std::int32_t run);
+
+// "{SEQ8}_RCV_{CENTER12}" and "{SEQ8}_SND_{CENTER12}": the start of every name of the run.
+std::string received_stem(std::int32_t run, const std::string& center_code);
+std::string send_stem(std::int32_t run, const std::string& center_code);
+
+// A folder value of EDI.ini joined to a name: the folder ends with "/" as EDI.ini gives it;
+// one is put between when it does not.
+std::string in_folder(const std::string& folder, const std::string& name);
+
+// True when both name the same existing folder (links and "." / ".." resolved).
+bool same_folder(const std::string& a, const std::string& b);
+
+}  // namespace jobs
