@@ -48,9 +48,10 @@ std::string parent_proc_type(const std::string& direction, const std::string& pa
 }
 
 void REPROC_HIST_START() {
+    // The kinds are written with blanks removed: the columns hold one character each.
     core::HIST_START_REC rec;
-    rec.送受信種別 = REPROC_PARAM.送受信種別;
-    rec.相手先種別 = REPROC_PARAM.相手先種別;
+    rec.送受信種別 = trimmed(REPROC_PARAM.送受信種別);
+    rec.相手先種別 = trimmed(REPROC_PARAM.相手先種別);
     rec.処理種別 = parent_proc_type(REPROC_PARAM.送受信種別, REPROC_PARAM.相手先種別);
     rec.センターコード = REPROC_PARAM.センターコード;
     core::HIST_INSERT_PARENT(rec);
@@ -82,9 +83,12 @@ void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName) {
                 "\" cannot stand in a work-file name; nothing is run");
         REPROC_PARAM.終了コード = "9999";
     } else {
+        // One request at a time: while the chain runs the windows take no input.
+        platform::JobRunningScope running;
         REPROC_HIST_START();
         if (REPROC_PARAM.終了コード == "0000") {
             run_chain(*chain, fileName);
+            platform::port().hide_busy_window();
             REPROC_HIST_END();
         }
     }

@@ -24,7 +24,8 @@ extern std::int32_t REPROC_SEQ;
 // before any run is opened.
 void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName);
 
-// Opens the new run's parent row: sets REPROC_SEQ and the 終了コード of REPROC_PARAM.
+// Opens the new run's parent row with the request's direction and partner type (blanks
+// removed) and center code: sets REPROC_SEQ and the 終了コード of REPROC_PARAM.
 void REPROC_HIST_START();
 // Closes the new run's parent row with the 終了コード of REPROC_PARAM. When the row cannot
 // be written, a 終了コード of "0000" becomes "9999": a run whose end is not recorded is not

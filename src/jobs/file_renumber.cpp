@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/helpers.h"
+#include "core/file_helpers.h"
 #include "core/settings.h"
 #include "jobs/dispatcher.h"
 #include "jobs/job.h"

@@ -10,8 +10,9 @@
 
 #include "conversion/cii_codec.h"
 #include "conversion/conversion_context.h"
-#include "core/helpers.h"
+#include "core/file_helpers.h"
 #include "core/settings.h"
+#include "core/sjis_text.h"
 #include "jobs/conversion_step.h"
 #include "jobs/edi_control.h"
 #include "jobs/job.h"

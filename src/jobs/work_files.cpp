@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/helpers.h"
+#include "core/sjis_text.h"
 
 namespace jobs {
 

@@ -51,4 +51,10 @@ Button default_answer(const MessageRequest& request) {
     return nth_button(request.buttons, request.default_button);
 }
 
+JobRunningScope::JobRunningScope() : port_(port()), was_running_(port_.job_running()) {
+    port_.set_job_running(true);
+}
+
+JobRunningScope::~JobRunningScope() { port_.set_job_running(was_running_); }
+
 }  // namespace platform

@@ -1,18 +1,26 @@
 // Shell-word splitting and posix_spawn: the child changes into the working folder itself
 // (posix_spawn_file_actions_addchdir_np), so a failure to change folder or to find the
-// program is reported by posix_spawnp as a failure to start.
+// program is reported by posix_spawnp as a failure to start. The wait polls the child and
+// lets the windows repaint between looks.
 #include "platform/process.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "platform/operator_port.h"
 
 extern char** environ;
 
 namespace platform::process {
 namespace {
+
+// How often a wait looks whether the child has ended, repainting the windows in between.
+constexpr std::chrono::milliseconds kPollInterval{20};
 
 class Splitter {
   public:
@@ -126,11 +134,16 @@ Outcome run_and_wait(const std::vector<std::string>& args, const std::string& wo
     }
     out.started = true;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
             out.error = std::strerror(errno);
             return out;
         }
+        // Still running: the windows repaint (no input is handled) and the wait goes on.
+        port().repaint();
+        std::this_thread::sleep_for(kPollInterval);
     }
     if (WIFEXITED(status)) out.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) out.exit_status = 128 + WTERMSIG(status);

@@ -3,9 +3,13 @@
 #include "screens/qt_operator_port.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+
+#include "screens/file_dialogs.h"
 
 namespace screens {
 namespace {
@@ -63,7 +67,27 @@ Button port_button(QMessageBox::StandardButton b) {
 
 }  // namespace
 
+class QtOperatorPort::ArrowCursorScope {
+  public:
+    explicit ArrowCursorScope(bool job_running) : active_(job_running) {
+        if (active_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowCursorScope() {
+        if (active_) QApplication::restoreOverrideCursor();
+    }
+
+  private:
+    bool active_;
+};
+
+QtOperatorPort::QtOperatorPort() = default;
+
+QtOperatorPort::~QtOperatorPort() {
+    if (job_running()) set_job_running(false);
+}
+
 Button QtOperatorPort::message(const platform::MessageRequest& r) {
+    ArrowCursorScope cursor(job_running());
     const QString title = QString::fromStdString(r.title.empty() ? "EDI処理履歴照会" : r.title);
     QMessageBox box(qt_icon(r.icon), title, QString::fromStdString(r.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -79,6 +103,77 @@ Button QtOperatorPort::message(const platform::MessageRequest& r) {
 }
 
 void QtOperatorPort::process_events() { QCoreApplication::processEvents(); }
+
+void QtOperatorPort::repaint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+SUB_FRM* QtOperatorPort::busy_window() {
+    if (!busy_) busy_ = std::make_unique<SUB_FRM>();
+    return busy_.get();
+}
+
+G4755653* QtOperatorPort::progress_window() {
+    if (!progress_) progress_ = std::make_unique<G4755653>();
+    return progress_.get();
+}
+
+void QtOperatorPort::show_busy_window() {
+    SUB_FRM* w = busy_window();
+    w->show();
+    w->raise();
+    w->repaint();  // painted now: the wait that follows does not handle events
+}
+
+void QtOperatorPort::hide_busy_window() {
+    if (busy_) busy_->hide();
+}
+
+void QtOperatorPort::progress_open() {
+    G4755653* w = progress_window();
+    w->show();
+    w->raise();
+    w->repaint();
+}
+
+void QtOperatorPort::progress_clear() { progress_window()->Lst_Hyoji->clear(); }
+
+void QtOperatorPort::progress_add(const std::string& line) {
+    G4755653* w = progress_window();
+    w->Lst_Hyoji->addItem(QString::fromStdString(line));
+    w->Lst_Hyoji->repaint();
+}
+
+void QtOperatorPort::progress_close() { progress_.reset(); }
+
+std::optional<std::string> QtOperatorPort::open_file_dialog(const platform::FileDialogRequest& r) {
+    ArrowCursorScope cursor(job_running());
+    return screens::open_file_dialog(r);
+}
+
+std::optional<std::string> QtOperatorPort::save_file_dialog(const platform::FileDialogRequest& r) {
+    ArrowCursorScope cursor(job_running());
+    return screens::save_file_dialog(r);
+}
+
+void QtOperatorPort::set_job_running(bool running) {
+    if (running == job_running()) return;
+    if (!qApp) {
+        OperatorPort::set_job_running(running);
+        return;
+    }
+    if (running) {
+        OperatorPort::set_job_running(true);
+        qApp->installEventFilter(&guard_);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    // Input that arrived while the job ran is let through the guard, which drops it.
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&guard_);
+    QApplication::restoreOverrideCursor();
+    OperatorPort::set_job_running(false);
+}
 
 void QtOperatorPort::end_program(int exit_code) {
     std::fflush(nullptr);

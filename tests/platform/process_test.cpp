@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
 namespace {
@@ -67,6 +68,17 @@ TEST(RunAndWait, ASignalGivesItsNumberAbove128) {
     auto out = run_and_wait({"/bin/sh", "-c", "kill -TERM $$"}, "/");
     ASSERT_TRUE(out.started);
     EXPECT_EQ(out.exit_status, 128 + 15);
+}
+
+TEST(RunAndWait, TheWindowsRepaintWhileTheChildRuns) {
+    platform::ScriptedOperatorPort port;
+    platform::set_port(&port);
+    auto out = run_and_wait({"sleep", "0.3"}, "/");
+    platform::set_port(nullptr);
+    ASSERT_TRUE(out.started);
+    EXPECT_EQ(out.exit_status, 0);
+    EXPECT_GE(port.repaints, 3);          // looked at every 20 ms
+    EXPECT_EQ(port.events_processed, 0);  // no input is handled meanwhile
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/operator_port.h"
@@ -16,19 +19,48 @@ struct ProgramEnded {
     int exit_code;
 };
 
+// Thrown by a scripted dialog whose queue of answers is empty, so that a dialog shown again
+// and again until it gets an answer ends in a test; a job's boundary turns it into "9999".
+struct NoScriptedAnswer : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A port for tests: records every message and answers from a queue (the default button
-// when the queue is empty); end_program records the code and throws ProgramEnded.
+// when the queue is empty); end_program records the code and throws ProgramEnded. The
+// windows and dialogs of the jobs are recorded as lines of `calls` ("busy show", "progress
+// add <line>", "open <folder>|<name>" ...); each dialog takes the next of `dialog_answers`
+// (nothing = cancel).
 class ScriptedOperatorPort : public OperatorPort {
   public:
     Button message(const MessageRequest& request) override;
     void process_events() override { ++events_processed; }
     void end_program(int exit_code) override;
 
+    void show_busy_window() override;
+    void hide_busy_window() override;
+    void progress_open() override;
+    void progress_clear() override;
+    void progress_add(const std::string& line) override;
+    void progress_close() override;
+    std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+    std::optional<std::string> save_file_dialog(const FileDialogRequest& request) override;
+    void repaint() override { ++repaints; }
+    void set_job_running(bool running) override;
+
     std::deque<Button> answers;
     std::vector<MessageRequest> messages;
+    std::deque<std::optional<std::string>> dialog_answers;
+    std::vector<std::string> calls;
+    std::vector<std::string> progress_lines;  // the list as it stands
+    bool busy_shown = false;
+    bool progress_shown = false;
     int events_processed = 0;
+    int repaints = 0;
     bool ended = false;
     int exit_code = 0;
+
+  private:
+    std::optional<std::string> dialog(const std::string& kind, const FileDialogRequest& request);
 };
 
 }  // namespace platform

@@ -155,6 +155,7 @@ void FORM_CLEAR() {
 
 bool EXIT_CONFIRM() {
     using namespace platform;
+    if (port().job_running()) return true;  // a close request while a job runs is ignored
     Button b = message_box("終了してもよろしいですか", Icon::Exclamation, Buttons::YesNo, 1);
     if (b == Button::Yes) {
         core::DB_CLOSE();

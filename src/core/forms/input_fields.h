@@ -45,7 +45,7 @@ void FOCUS_NEXT(int key_code);
 void FOCUS_PREV(int key_code);
 void FORM_CLEAR();
 // Asks whether to end the program; Yes closes the database and ends it. Returns true when
-// the window is to stay open.
+// the window is to stay open; while a job runs it stays open without a question.
 bool EXIT_CONFIRM();
 // The key-up handler of the text boxes: a field typed full is checked and left.
 void AUTO_TAB(int key_code, int shift);
