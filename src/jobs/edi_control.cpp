@@ -5,11 +5,10 @@
 namespace jobs {
 
 std::optional<platform::odbc::ResultSet> EDI_CONTROL_READ(const std::string& center_code) {
-    core::SQL_TEXT.set(
+    platform::odbc::ResultSet rs = core::RS_OPEN(
         "SELECT * FROM \"FL1903EDI制御マスタ\" WHERE \"センターコード\" = ? ORDER BY "
         "\"センターコード\"",
         {center_code});
-    platform::odbc::ResultSet rs = core::RS_OPEN();
     if (rs.eof()) return std::nullopt;
     return rs;
 }

@@ -147,7 +147,7 @@ TEST_P(BusyState, InputQueuedWhileAnOutsideProgramRunsIsDroppedAndTheWindowsRepa
             window->CMD_0,
             new QMouseEvent(QEvent::MouseButtonRelease, centre, window->CMD_0->mapToGlobal(centre),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-        QCoreApplication::postEvent(window.get(), new QCloseEvent);
+        QCoreApplication::postEvent(window, new QCloseEvent);
         probe.update();
         const int before = probe.paints;
         auto out = platform::process::run_and_wait({"sleep", "0.4"}, "/");
