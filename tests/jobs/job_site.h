@@ -40,7 +40,7 @@ class JobSite : public ::testing::TestWithParam<testsupport::Engine> {
         core::SETTING.EDIINFIL = rcv().string() + "/";
         core::SETTING.EDIOUTFIL = snd().string() + "/";
         conversion::CONVERSION.log_folder = dir_.path();
-        platform::set_clock([] { return platform::ClockReading{{2026, 12, 19}, {6, 30, 0}}; });
+        platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
         platform::set_port(&port_);
         CHAIN_JOBS_RESET();
     }

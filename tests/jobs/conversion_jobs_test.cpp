@@ -1,0 +1,223 @@
+// Re-runs of conversion steps end to end with the real codec, in real folders: the files
+// written, the new run's history rows, a class that fails among classes that convert, a
+// center code with an inner blank, and the bad inputs that end with their codes.
+#include <filesystem>
+
+#include "job_site.h"
+#include "jobs/dispatcher.h"
+#include "jobs/receive_convert_job.h"
+#include "jobs/send_convert_job.h"
+#include "jobs/work_files.h"
+
+namespace jobs {
+namespace {
+
+using testing_support::HistoryRow;
+namespace fs = std::filesystem;
+
+std::string golden(const std::string& name) {
+    return testsupport::read_file(testsupport::source_dir() / "tests" / "conversion" / "golden" /
+                                  name);
+}
+
+// The golden local record file of class 1001 with its lines moved to another class.
+std::string loadex_lines_of_class(const std::string& info_class) {
+    std::string text = golden("loadex01.loc");
+    for (std::size_t at = text.find("1001"); at != std::string::npos;
+         at = text.find("\r\n     1001", at)) {
+        if (at != 5) at += 7;  // past CR LF and the five blanks
+        text.replace(at, 4, info_class);
+    }
+    return text;
+}
+
+class ConversionJobs : public testing_support::JobSite {
+  protected:
+    void SetUp() override {
+        JobSite::SetUp();
+        add_run(7);
+        // The jobs after the conversion are recorded, so that the chain ends with them.
+        auto next = [this](const char* name) {
+            return [this, name](const std::string&, std::int32_t, std::string& code) {
+                after_conversion.push_back(name);
+                code = "0000";
+            };
+        };
+        CHAIN_JOBS.ASSEMBLY_REGISTER_JOB = next("ASSEMBLY_REGISTER_JOB");
+        CHAIN_JOBS.MATERIAL_REGISTER_JOB = next("MATERIAL_REGISTER_JOB");
+        CHAIN_JOBS.ASSEMBLY_SEND_JOB = next("ASSEMBLY_SEND_JOB");
+        CHAIN_JOBS.MATERIAL_SEND_JOB = next("MATERIAL_SEND_JOB");
+    }
+
+    std::string rerun(const std::string& proc, const std::string& direction,
+                      const std::string& center, const fs::path& file,
+                      const std::string& partner = "1") {
+        REPROC_PARAM_REC r;
+        r.送受信種別 = direction;
+        r.相手先種別 = partner;
+        r.処理種別 = proc;
+        r.通番 = 7;
+        r.センターコード = center;
+        REPROC_EXEC(r, file.string());
+        return r.終了コード;
+    }
+    std::vector<std::string> after_conversion;
+};
+
+TEST_P(ConversionJobs, AReRunOfTheCiiStepDecodesTheRenumberedFile) {
+    for (const std::string center : {"C001", "C 04"}) {
+        SCOPED_TRACE(center);
+        add_center(center, "1", "C");
+        const int run = static_cast<int>(run_count()) + 7;
+        const std::string old_stem = received_stem(7, center), stem = received_stem(run, center);
+        testsupport::write_file(rcv() / (old_stem + ".CII"), golden("loadex01.cii"));
+        after_conversion.clear();
+
+        EXPECT_EQ(rerun("31", "R", center, rcv() / (old_stem + ".CII")), "0000");
+        EXPECT_EQ(after_conversion, std::vector<std::string>{"ASSEMBLY_REGISTER_JOB"});
+        EXPECT_EQ(names_in(rcv()), (std::vector<std::string>{stem + ".CII", stem + "1001.LOC"}));
+        EXPECT_EQ(testsupport::read_file(rcv() / (stem + "1001.LOC")),
+                  golden("loadex01.decoded.loc"));
+
+        std::vector<HistoryRow> rows_of_run = rows(run);
+        ASSERT_EQ(rows_of_run.size(), 2u);
+        EXPECT_EQ(rows_of_run[0].処理種別, "01");
+        EXPECT_EQ(rows_of_run[0].終了コード, "0000");
+        const HistoryRow& step = rows_of_run[1];
+        EXPECT_EQ(step.処理種別, "31");
+        EXPECT_EQ(step.送受信種別, "R");
+        EXPECT_EQ(step.相手先種別, "1");
+        EXPECT_EQ(step.センターコード, center);
+        EXPECT_EQ(step.BPID, "LOADEX01");
+        EXPECT_EQ(step.取引情報区分, "1001");
+        EXPECT_EQ(step.格納モード, "M");
+        EXPECT_EQ(step.終了コード, "0000");
+        EXPECT_EQ(step.詳細コード, "0000");
+        EXPECT_EQ(step.ファイル名, (rcv() / (stem + ".CII")).string());
+        EXPECT_TRUE(step.ended);
+        for (const auto& n : names_in(rcv())) fs::remove(rcv() / n);
+    }
+}
+
+TEST_P(ConversionJobs, ACiiFileCutShortStopsTheDecodingWithItsCode) {
+    add_center("C001", "2", "C");
+    const std::string cii = golden("loadex01.cii");
+    testsupport::write_file(rcv() / (received_stem(7, "C001") + ".CII"),
+                            cii.substr(0, cii.size() / 2));
+    EXPECT_EQ(rerun("31", "R", "C001", rcv() / (received_stem(7, "C001") + ".CII"), "2"), "9999");
+    EXPECT_TRUE(after_conversion.empty());
+    std::vector<HistoryRow> rows_of_run = rows(8);
+    ASSERT_EQ(rows_of_run.size(), 2u);
+    EXPECT_EQ(rows_of_run[0].処理種別, "03");
+    EXPECT_EQ(rows_of_run[0].終了コード, "9999");
+    EXPECT_EQ(rows_of_run[1].終了コード, "0007");
+    EXPECT_EQ(rows_of_run[1].詳細コード, "0007");
+    EXPECT_TRUE(rows_of_run[1].ended);
+}
+
+TEST_P(ConversionJobs, AReRunOfALocalStepEncodesEveryFileOfTheRunIntoOneCiiFile) {
+    for (const std::string center : {"C001", "C 04"}) {
+        SCOPED_TRACE(center);
+        add_center(center, "1", "C");
+        const int run = static_cast<int>(run_count()) + 7;
+        const std::string old_stem = send_stem(7, center), stem = send_stem(run, center);
+        testsupport::write_file(snd() / (old_stem + "1001.LOC"), golden("loadex01.loc"));
+        testsupport::write_file(snd() / (stem + ".CII"), "an earlier attempt's output");
+        after_conversion.clear();
+
+        EXPECT_EQ(rerun("32", "S", center, snd() / (old_stem + "1001.LOC")), "0000");
+        EXPECT_EQ(after_conversion, std::vector<std::string>{"ASSEMBLY_SEND_JOB"});
+        EXPECT_EQ(names_in(snd()), (std::vector<std::string>{stem + ".CII", stem + "1001.LOC"}));
+        EXPECT_EQ(testsupport::read_file(snd() / (stem + ".CII")), golden("loadex01.cii"));
+
+        std::vector<HistoryRow> rows_of_run = rows(run);
+        ASSERT_EQ(rows_of_run.size(), 2u);
+        EXPECT_EQ(rows_of_run[0].処理種別, "02");
+        EXPECT_EQ(rows_of_run[0].終了コード, "0000");
+        const HistoryRow& step = rows_of_run[1];
+        EXPECT_EQ(step.処理種別, "32");
+        EXPECT_EQ(step.送受信種別, "S");
+        EXPECT_EQ(step.BPID, "LOADEX01");
+        EXPECT_EQ(step.取引情報区分, "1001");
+        EXPECT_EQ(step.格納モード, "M");
+        EXPECT_EQ(step.終了コード, "0000");
+        EXPECT_EQ(step.ファイル名, (snd() / (stem + "1001.LOC")).string());
+        for (const auto& n : names_in(snd())) fs::remove(snd() / n);
+    }
+}
+
+TEST_P(ConversionJobs, AClassThatFailsAmongClassesThatConvertFailsTheJob) {
+    add_center("C001", "1", "C");
+    const std::string old_stem = send_stem(7, "C001"), stem = send_stem(8, "C001");
+    testsupport::write_file(snd() / (old_stem + "1001.LOC"), golden("loadex01.loc"));
+    // The translator's output without a run number: class 9001 has no message group.
+    testsupport::write_file(snd() / "SND_C001________9001.LOC", loadex_lines_of_class("9001"));
+    EXPECT_EQ(rerun("32", "S", "C001", snd() / (old_stem + "1001.LOC")), "7200");
+    EXPECT_TRUE(after_conversion.empty());
+    EXPECT_EQ(names_in(snd()),
+              (std::vector<std::string>{stem + ".CII", stem + "1001.LOC", stem + "9001.LOC"}));
+    std::vector<HistoryRow> rows_of_run = rows(8);
+    ASSERT_EQ(rows_of_run.size(), 3u);
+    EXPECT_EQ(rows_of_run[0].終了コード, "7200");
+    EXPECT_EQ(rows_of_run[1].ファイル名, (snd() / (stem + "1001.LOC")).string());
+    EXPECT_EQ(rows_of_run[1].終了コード, "0000");
+    EXPECT_EQ(rows_of_run[2].ファイル名, (snd() / (stem + "9001.LOC")).string());
+    EXPECT_EQ(rows_of_run[2].処理種別, "32");
+    EXPECT_EQ(rows_of_run[2].終了コード, "0001");
+    EXPECT_EQ(rows_of_run[2].BPID, "");  // nothing left over from the class before
+}
+
+TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
+    add_center("C001", "1", "C");
+    add_center("X001", "1", "X");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void(std::string&)> job;
+        std::string code;
+        std::size_t step_rows = 0;
+    };
+    auto receive = [](const std::string& center) {
+        return [center](std::string& code) { RECEIVE_CONVERT_JOB(center, 8, code); };
+    };
+    auto send = [](const std::string& center) {
+        return [center](std::string& code) { SEND_CONVERT_JOB(center, 8, code); };
+    };
+    const std::vector<Case> cases = {
+        {"receive_without_control_row", [] {}, receive("NONE"), "9999"},
+        {"xml_partner_without_documents", [] {}, receive("X001"), "7200"},
+        {"receive_without_cii_file", [] {}, receive("C001"), "9999", 1},
+        {"send_without_control_row", [] {}, send("NONE"), "9999"},
+        {"send_without_local_files", [] {}, send("C001"), "7200"},
+        {"send_folder_not_set", [] { core::SETTING.EDIOUTFIL.clear(); }, send("C001"), "9999"},
+        {"numbered_output_already_there",
+         [this] {
+             testsupport::write_file(snd() / "SND_C001________9001.LOC", "new");
+             testsupport::write_file(snd() / "00000008_SND_C001________9001.LOC", "old");
+         },
+         send("C001"), "9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = core::SETTING.EDIOUTFIL;
+        c.arrange();
+        std::string code = "?";
+        ::testing::internal::CaptureStderr();
+        c.job(code);
+        ::testing::internal::GetCapturedStderr();
+        core::SETTING.EDIOUTFIL = folder;
+        EXPECT_EQ(code, c.code);
+        std::vector<HistoryRow> steps = rows(8);
+        ASSERT_EQ(steps.size(), c.step_rows);
+        for (const HistoryRow& step : steps) EXPECT_EQ(step.終了コード, "9999");
+        db_->connect().execute("DELETE FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = 8");
+    }
+    EXPECT_EQ(testsupport::read_file(snd() / "SND_C001________9001.LOC"), "new");
+    EXPECT_EQ(testsupport::read_file(snd() / "00000008_SND_C001________9001.LOC"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConversionJobs, ::testing::ValuesIn(testsupport::engines()),
+                         testing_support::engine_test_name);
+
+}  // namespace
+}  // namespace jobs
