@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/cp932.h"
@@ -91,14 +90,6 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         return program;
     }
 
-    // The driver manager keeps allocations of unloaded drivers until exit, which the leak
-    // checker of a sanitizer build would report as the program's: as scripts/test does,
-    // the child runs without it unless the caller set its own options.
-    static std::string sanitizer_options() {
-        const char* own = std::getenv("ASAN_OPTIONS");
-        return std::string("ASAN_OPTIONS=") + (own ? own : "detect_leaks=0");
-    }
-
     // The drivers of the test database's configuration and an empty odbc.ini.
     fs::path configuration_without_sources(const testsupport::TestDatabase& db) {
         fs::path odbc = site.path() / "odbc-empty";
@@ -116,8 +107,8 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         std::vector<std::string> args = {"/usr/bin/env",    "-u", "DISPLAY",        "-u",
                                          "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
         if (!platform.empty()) args.push_back("QT_QPA_PLATFORM=" + platform);
-        args.insert(args.end(), {"ODBCSYSINI=" + odbc.string(),
-                                 "ODBCINI=" + (odbc / "odbc.ini").string(), sanitizer_options()});
+        args.insert(args.end(),
+                    {"ODBCSYSINI=" + odbc.string(), "ODBCINI=" + (odbc / "odbc.ini").string()});
         if (seconds > 0) args.insert(args.end(), {"/usr/bin/timeout", std::to_string(seconds)});
         // The shell only redirects; every path and argument reaches it as a positional value.
         args.insert(args.end(),
