@@ -11,8 +11,11 @@
 namespace conversion {
 
 std::string codec_start_message(std::int32_t serialNo, const platform::ClockReading& at) {
+    // Eight digits with leading zeros, after the sign of a negative number ("-00000123").
+    const std::int64_t serial = serialNo;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "--K476585 start--%08d  %04d/%02d/%02d %d:%02d:%02d", serialNo,
+    std::snprintf(buf, sizeof buf, "--K476585 start--%s%08lld  %04d/%02d/%02d %d:%02d:%02d",
+                  serial < 0 ? "-" : "", static_cast<long long>(serial < 0 ? -serial : serial),
                   at.date.year, at.date.month, at.date.day, at.time.hour, at.time.minute,
                   at.time.second);
     return buf;

@@ -28,8 +28,9 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
 void CII_CODEC_MAIN(const std::string& partnerCode, std::int32_t serialNo, const std::string& mode,
                     const std::string& inFile, const std::string& outFile, std::string& result);
 
-// The start line's message: "--K476585 start--", the serial number as eight digits, two
-// blanks and the date and time as yyyy/mm/dd h:mm:ss.
+// The start line's message: "--K476585 start--", the serial number as eight digits with
+// leading zeros (after a "-" when negative), two blanks and the date and time as
+// yyyy/mm/dd h:mm:ss.
 std::string codec_start_message(std::int32_t serialNo, const platform::ClockReading& at);
 
 }  // namespace conversion

@@ -148,7 +148,12 @@ bool MessageEncoder::item(std::int32_t i) {
     }
     const ItemLink& link = ctx_.links.send[static_cast<std::size_t>(i)];
     Level& lv = levels_.back();
-    if (link.local == 0 || lv.beyond) return true;  // no local place: no value
+    if (link.local == 0) return true;  // no local place: no value
+    if (lv.beyond) {
+        // An occurrence the local layout lacks: dropped, as the decoder drops it.
+        ctx_.ERR_LOG_WRITE(NotInLayout, "-01", LogOnly::Yes);
+        return true;
+    }
     const std::string_view local =
         local_item_bytes(ctx_.LOCAL_LINE, link.position + lv.offset, link.width);
     if (!local_to_cii_value(E, ctx_.LOCAL_ITEMS(link.local), local,

@@ -31,7 +31,9 @@ bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode
     const std::int64_t value = leading_number_rounded(multi_no);
     const bool one_digit = multi_no.size() == 1 && multi_no[0] >= '0' && multi_no[0] <= '9';
     const bool letters = !multi_no.empty() && multi_no >= "A" && multi_no <= "Z";
-    if (!one_digit && !letters && (value < 10 || value > 0xFFFF)) return false;
+    // A number is one from 10 on ("9.5" is none, though it rounds to 10), rounded to 16 bits.
+    const bool numbered = leading_integer(multi_no) >= 10 && value <= 0xFFFF;
+    if (!one_digit && !letters && !numbered) return false;
     if (value != 0) out.push_back(static_cast<char>(CII_MODE_SWITCH));
     if (one_digit || letters) {
         out.push_back(static_cast<char>(CII_GROUP_START));

@@ -37,7 +37,8 @@ bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode);
 //   one-byte mode: 0xFA;
 //   two-byte mode: 0xF0 first when the text's leading number is not 0; then 0xFA and the
 //   code of its first character when it is exactly one digit "0"-"9" or lies from "A" to
-//   "Z" in character-code order, else 0xFD and its value (10-65535) high byte first.
+//   "Z" in character-code order, else, for a value of at least 10, 0xFD and the value
+//   rounded (at most 65535) high byte first.
 // False, with nothing appended, when the two-byte mode has no form for it.
 bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode mode);
 

@@ -35,9 +35,9 @@ struct FORMAT_ITEM_REC {
     std::int32_t 対応項目通番 = 0;
     std::int32_t レベル番号 = 0;
     std::int32_t 項目No = 0;  // the column 項目№
-    std::string 項目位置;  // trimmed; "" without a value
-    std::string 項目名称;  // trimmed
-    std::string 属性;      // exactly as stored
+    std::string 項目位置;     // trimmed; "" without a value
+    std::string 項目名称;     // trimmed
+    std::string 属性;         // exactly as stored
     std::int32_t 長さ = 0;
     std::int32_t 小数部長さ = 0;
     std::string マルチ明細番号;  // trimmed; "0" without a value

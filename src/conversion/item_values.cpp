@@ -157,9 +157,16 @@ bool date_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J, std::string_
     }
     const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
     if (t.size() > keep) t.erase(0, t.size() - keep);
-    std::int64_t n = leading_integer(t);
-    if (n == 0) return false;
-    value = std::to_string(n);
+    // The decimal text of its leading number: no leading zeros, a fraction without its
+    // trailing zeros ("1.5" stays "1.5").
+    DecimalText n = leading_decimal(t);
+    if (n.is_zero()) return false;
+    const std::size_t fraction = n.fraction.find_last_not_of('0');
+    n.fraction.resize(fraction == std::string::npos ? 0 : fraction + 1);
+    value.clear();
+    if (n.negative) value.push_back('-');
+    value += n.whole.empty() ? "0" : n.whole;
+    if (!n.fraction.empty()) value += "." + n.fraction;
     return value != "20000000";
 }
 
@@ -230,8 +237,14 @@ void date_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_v
     // of the result: no more of them are put in front.
     e_len = std::min<std::size_t>(e_len, std::max<std::size_t>(non_negative(L.長さ), 7));
     if (t.size() < e_len) t.insert(0, e_len - t.size(), '0');
-    if (t.size() == 6 && is_digit(t[0]) && is_digit(t[1])) {
-        t.insert(0, t.substr(0, 2) <= "50" ? "20" : "19");
+    if (t.size() == 6) {
+        // The first two characters compared as text, digits or not ("5A" lies in "51"-"99").
+        const std::string_view yy = std::string_view(t).substr(0, 2);
+        if (yy >= "00" && yy <= "50") {
+            t.insert(0, "20");
+        } else if (yy >= "51" && yy <= "99") {
+            t.insert(0, "19");
+        }
     }
     const std::size_t keep = static_cast<std::size_t>(non_negative(L.長さ));
     if (t.size() > keep) t.erase(0, t.size() - keep);

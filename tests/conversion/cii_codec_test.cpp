@@ -19,8 +19,19 @@ using testing_support::fixture_key;
 using testing_support::sj;
 
 TEST(StartLine, SerialAndGeneralDateForm) {
-    EXPECT_EQ(codec_start_message(123, {{2002, 11, 25}, {9, 5, 7}}),
-              "--K476585 start--00000123  2002/11/25 9:05:07");
+    struct Case {
+        const char* name;
+        std::int32_t serial;
+        const char* message;
+    } cases[] = {
+        {"EightDigits", 123, "--K476585 start--00000123  2002/11/25 9:05:07"},
+        {"NegativeEightDigitsAfterTheSign", -123, "--K476585 start---00000123  2002/11/25 9:05:07"},
+        {"Largest", INT32_MAX, "--K476585 start--2147483647  2002/11/25 9:05:07"},
+        {"Smallest", INT32_MIN, "--K476585 start---2147483648  2002/11/25 9:05:07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(codec_start_message(c.serial, {{2002, 11, 25}, {9, 5, 7}}), c.message) << c.name;
+    }
 }
 
 using Entry = testing_support::CodecSite;

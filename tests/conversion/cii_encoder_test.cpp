@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "codec_fixture.h"
 
 namespace conversion {
@@ -280,11 +282,17 @@ const std::vector<SmallRow> kTwoByteGroups = {{0, "X", 2, 0, 240, "0", "1"},
                                               {0, "M", 0, 1, 2, "12", "5"},
                                               {1, "X", 2, 0, 6, "0", "5"}};
 
+// The local side of kFlatThenItem with room for two occurrences only (D at 5).
+const std::vector<SmallRow> kFlatOfTwoThenItem = {
+    {0, "M", 0, 2, 1, "1", "1"}, {1, "X", 2, 0, 2, "0", "1"}, {0, "X", 2, 0, 3, "0", "5"}};
+
 struct StreamCase {
     const char* name;
     const std::vector<SmallRow>* layout;
     std::string body;
     std::string stream;
+    const std::vector<SmallRow>* local = nullptr;  // the local layout when it differs
+    std::vector<std::string> log = {};             // the ERR.LOG lines it writes
 };
 
 class GroupCodes : public testing::TestWithParam<StreamCase> {};
@@ -292,8 +300,10 @@ class GroupCodes : public testing::TestWithParam<StreamCase> {};
 TEST_P(GroupCodes, FollowTheOccurrencesThatHoldValues) {
     const auto& c = GetParam();
     ConversionContext ctx;
+    testsupport::TempDir logs;
+    ctx.log_folder = logs.path();
     ctx.CII_ITEMS = small_layout(*c.layout);
-    ctx.LOCAL_ITEMS = small_layout(*c.layout);
+    ctx.LOCAL_ITEMS = small_layout(c.local ? *c.local : *c.layout);
     ctx.links.build(ctx.CII_ITEMS, ctx.LOCAL_ITEMS);
     ctx.GROUP_HEADER.bytes[CII_GROUP_HEADER_REC::格納モード] = 'S';
     ctx.LOCAL_LINE = c.body;
@@ -301,6 +311,13 @@ TEST_P(GroupCodes, FollowTheOccurrencesThatHoldValues) {
     ASSERT_TRUE(CII_MESSAGE_ENCODE(ctx, 1, blocks));
     ASSERT_EQ(blocks.size(), 9 + c.stream.size() + 1);
     EXPECT_EQ(blocks.substr(9, c.stream.size()), c.stream);
+    std::vector<std::string> log;
+    if (std::filesystem::exists(logs / "ERR.LOG")) {
+        std::istringstream in(testsupport::read_file(logs / "ERR.LOG"));
+        for (std::string line; std::getline(in, line);)
+            log.push_back(line.substr(0, line.size() - 1));
+    }
+    EXPECT_EQ(log, c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,7 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"SwitchBeforeItem240WithoutValue", &kTwoByteGroups, "  C1D1",
                                bytes({0xF0, 0xF0, 0xFA, 0x33, 0x00, 0x05, 2}) + "C1" +
                                    bytes({0xFC, 0xF0, 0xFD, 0x00, 0x0C, 0x00, 0x06, 2}) + "D1" +
-                                   bytes({0xFC})}),
+                                   bytes({0xFC})},
+                    StreamCase{"OccurrenceBeyondTheLocalOnesDroppedAndLogged",
+                               &kFlatThenItem,
+                               "A1A2B1",
+                               bytes({0xFA, 2, 2}) + "A1" + bytes({0xFB, 2, 2}) + "A2" +
+                                   bytes({0xFC, 3, 2}) + "B1",
+                               &kFlatOfTwoThenItem,
+                               {"0010-01"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Engines, Encode, ::testing::ValuesIn(testsupport::engines()),
