@@ -190,6 +190,7 @@ TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
         {"send_without_control_row", [] {}, send("NONE"), "9999"},
         {"send_without_local_files", [] {}, send("C001"), "7200"},
         {"send_folder_not_set", [] { core::SETTING.EDIOUTFIL.clear(); }, send("C001"), "9999"},
+        {"database_gone", [] { core::RDO_CONN.close(); }, receive("C001"), "9999"},
         {"numbered_output_already_there",
          [this] {
              testsupport::write_file(snd() / "SND_C001________9001.LOC", "new");
@@ -206,6 +207,9 @@ TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
         c.job(code);
         ::testing::internal::GetCapturedStderr();
         core::SETTING.EDIOUTFIL = folder;
+        if (!core::RDO_CONN.is_open()) {
+            core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
+        }
         EXPECT_EQ(code, c.code);
         std::vector<HistoryRow> steps = rows(8);
         ASSERT_EQ(steps.size(), c.step_rows);
