@@ -4,7 +4,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <cstdio>
 
 #include "core/forms/input_fields.h"
 #include "core/forms/key_codes.h"
@@ -17,23 +16,10 @@
 #include "screens/history_list.h"
 #include "screens/main_window_hooks.h"
 #include "screens/main_window_tables.h"
-#include "screens/twips.h"
+#include "screens/screen_parts.h"
 
 namespace screens {
 namespace {
-
-template <typename W>
-W* place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(px(left), px(top), px(width), px(height));
-    return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* caption, int l, int t, int w, int h) {
-    auto* lbl = place(new QLabel(QString::fromUtf8(caption), parent), name, l, t, w, h);
-    lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return lbl;
-}
 
 forms::FieldEdit* field(QWidget* parent, const char* name, int max_length, int l, int t, int w,
                         int h) {
@@ -42,13 +28,6 @@ forms::FieldEdit* field(QWidget* parent, const char* name, int max_length, int l
     // Only direct keyboard input: the input method stays off in the search fields.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     return box;
-}
-
-std::string today_text() {
-    const auto d = platform::now().date;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day);
-    return buf;
 }
 
 }  // namespace
@@ -62,11 +41,7 @@ G4785253::G4785253(QWidget* parent) : QWidget(parent) {
     setObjectName("G4785253");
     setWindowTitle(QString::fromUtf8("EDI処理履歴照会"));
     setFixedSize(px(12690), px(8760));
-    if (auto family = forms::font_family_from_text("ＭＳ ゴシック")) {
-        QFont f(*family);
-        f.setPointSize(9);
-        setFont(f);
-    }
+    set_designed_font(this);
     build_controls();
     forms::set_field_check_hook(&screens::FIELD_CHECK);
 }
@@ -96,7 +71,7 @@ void G4785253::build_controls() {
     label(this, "tit_cntnm", "ｾﾝﾀｰ名", 5780, 1560, 5000, 300);
 
     GRID = place(new QTableView(this), "GRID", 120, 1860, 10950, 6600);
-    GRID_ROWS = new HistoryListModel(GRID);
+    GRID_ROWS = new TextGridModel(kHistoryColumns, GRID);
     GRID->setModel(GRID_ROWS);
     connect(GRID, &QAbstractItemView::doubleClicked, this, [] {
         if (main_window_hooks().PROCINFO_SHOW) main_window_hooks().PROCINFO_SHOW();

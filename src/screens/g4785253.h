@@ -10,9 +10,12 @@
 #include <string>
 
 #include "core/forms/field_edit.h"
-#include "screens/history_list_model.h"
+#include "screens/text_grid_model.h"
 
 namespace screens {
+
+// The history grid's columns: 0 hidden, 通番, start date, start time, center code, center name.
+constexpr int kHistoryColumns = 6;
 
 class G4785253 : public QWidget {
     Q_OBJECT
@@ -36,7 +39,7 @@ class G4785253 : public QWidget {
     QLabel* lbl_SJNM;
     QLabel* lbl_CNTNM;
     QTableView* GRID;
-    HistoryListModel* GRID_ROWS;
+    TextGridModel* GRID_ROWS;
     QPushButton* CMD_0;
     QLabel* OPR_PGID;
     QLabel* OPR_Koumoku;

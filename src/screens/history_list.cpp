@@ -3,9 +3,6 @@
 // grid is emptied and the error shown, so that no earlier rows pass for the new answer.
 #include "screens/history_list.h"
 
-#include <QHeaderView>
-#include <QItemSelectionModel>
-
 #include "core/forms/field_format.h"
 #include "core/forms/input_fields.h"
 #include "core/forms/key_codes.h"
@@ -13,34 +10,24 @@
 #include "platform/operator_port.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
-#include "screens/twips.h"
+#include "screens/screen_parts.h"
 
 namespace screens {
 namespace {
-
-constexpr int kColumnTwips[HistoryListModel::kColumns] = {0, 1450, 1580, 950, 1680, 5000};
-constexpr int kRowTwips = 380;
 
 core::RunListFilter filter_of(const G4785253& w, const platform::odbc::Date& from) {
     return {w.ATSHU->text().toStdString(), w.SJSHU->text().toStdString(), from,
             w.CNTCD->text().toStdString()};
 }
 
-std::vector<HistoryRow> grid_rows(const std::vector<core::RunListRow>& runs) {
-    std::vector<HistoryRow> rows;
+std::vector<GridRow> grid_rows(const std::vector<core::RunListRow>& runs) {
+    std::vector<GridRow> rows;
     rows.reserve(runs.size());
     for (const auto& r : runs) {
-        rows.push_back({r.通番, core::date_text(r.処理開始日付),
+        rows.push_back({"", r.通番, core::date_text(r.処理開始日付),
                         core::hour_minute_text(r.処理開始時刻), r.センターコード, r.センター名});
     }
     return rows;
-}
-
-void select_first_row(G4785253& w) {
-    const QModelIndex first = w.GRID_ROWS->index(0, 1);
-    w.GRID->selectionModel()->setCurrentIndex(
-        first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    w.GRID->scrollToTop();
 }
 
 }  // namespace
@@ -48,21 +35,7 @@ void select_first_row(G4785253& w) {
 std::string HIST_GRID_INIT(G4785253& w) {
     try {
         w.GRID_ROWS->clear_rows();
-        QTableView* g = w.GRID;
-        g->horizontalHeader()->hide();
-        g->verticalHeader()->hide();
-        g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        g->verticalHeader()->setMinimumSectionSize(1);
-        g->verticalHeader()->setDefaultSectionSize(px(kRowTwips));
-        g->horizontalHeader()->setMinimumSectionSize(0);
-        for (int c = 0; c < HistoryListModel::kColumns; ++c)
-            g->setColumnWidth(c, px(kColumnTwips[c]));
-        g->setColumnHidden(0, true);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setTabKeyNavigation(false);
-        g->setWordWrap(false);
+        lay_out_grid(w.GRID, {0, 1450, 1580, 950, 1680, 5000}, 380);
         return "0000";
     } catch (const std::exception&) {
         return "9999";
@@ -100,7 +73,7 @@ void HIST_LIST_GET(G4785253& w, std::int16_t& flag) {
         flag = 9;
         return;
     }
-    select_first_row(w);
+    select_whole_row(w.GRID, 0);
     flag = 0;
     w.GRID->setFocus(Qt::OtherFocusReason);
 }

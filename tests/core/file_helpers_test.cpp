@@ -1,4 +1,4 @@
-// Delete, move and rename on real files in a temporary folder.
+// Delete, move, copy and rename on real files in a temporary folder.
 #include "core/file_helpers.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,63 @@ TEST(FileRenameNoReplace, NeverReplacesAnExistingFile) {
     EXPECT_EQ(read_file(dir / "00000010_RCV_C001________.CII"), "run 7");
     EXPECT_FALSE(fs::exists(dir / "00000007_RCV_C001________.CII"));
     EXPECT_FALSE(core::FILE_RENAME_NO_REPLACE((dir / "none").string(), (dir / "x").string()));
+}
+
+struct CopyCase {
+    const char* name;
+    bool replace;
+    const char* destination;  // relative to the folder; "missing/x" lies in a missing folder
+    const char* existing;     // content already at the destination, nullptr for none
+    std::int16_t result;
+    const char* after;  // content at the destination afterwards, nullptr for none
+};
+
+TEST(FileCopy, CopiesIntoPlaceAndNeverLeavesAPartialFile) {
+    const CopyCase cases[] = {
+        {"NoReplaceToAFreeName", false, "dst", nullptr, 0, "archived"},
+        {"NoReplaceKeepsAnExistingFile", false, "dst", "work", 9, "work"},
+        {"ReplacePutsTheCopyOverAnExistingFile", true, "dst", "work", 0, "archived"},
+        {"NoReplaceIntoAMissingFolder", false, "missing/dst", nullptr, 9, nullptr},
+        {"ReplaceIntoAMissingFolder", true, "missing/dst", nullptr, 9, nullptr},
+        {"AFileInTheFoldersPlace", false, "blocker/dst", nullptr, 9, nullptr},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        write_file(dir / "src", "archived");
+        write_file(dir / "blocker", "a file where the folder should be");
+        if (c.existing) write_file(dir / c.destination, c.existing);
+        const auto before = std::distance(fs::directory_iterator(dir.path()), {});
+        std::string reason;
+        const std::string src = (dir / "src").string(), dst = (dir / c.destination).string();
+        const auto result = c.replace ? core::FILE_COPY_REPLACE(src, dst, &reason)
+                                      : core::FILE_COPY_NO_REPLACE(src, dst, &reason);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(reason.empty(), c.result == 0) << c.name << ": " << reason;
+        if (c.after) {
+            EXPECT_EQ(read_file(dir / c.destination), c.after) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(dir / c.destination)) << c.name;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}),
+                  before + (c.existing || !c.after ? 0 : 1))
+            << c.name << ": no temporary file left behind";
+        EXPECT_EQ(read_file(dir / "src"), "archived") << c.name;
+    }
+}
+
+TEST(FileCopy, AMissingSourceOrAFailedReadTouchesNothing) {
+    testsupport::TempDir dir;
+    std::string reason;
+    EXPECT_EQ(core::FILE_COPY_NO_REPLACE((dir / "none").string(), (dir / "dst").string(), &reason),
+              1);
+    EXPECT_FALSE(reason.empty());
+    // /proc/self/mem is a regular file whose first byte cannot be read, even by root.
+    write_file(dir / "dst", "old");
+    EXPECT_EQ(core::FILE_COPY_REPLACE("/proc/self/mem", (dir / "dst").string(), &reason), 9);
+    EXPECT_EQ(read_file(dir / "dst"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(core::FILE_COPY_NO_REPLACE(dir.path().string(), (dir / "x").string(), &reason), 9)
+        << "a folder is no file to copy";
 }
 
 }  // namespace

@@ -138,19 +138,21 @@ void FOCUS_PREV(int /*key_code*/) {
     }
 }
 
-void FORM_CLEAR() {
-    FIELD_COUNT = 0;
-    if (!CUR_FORM) return;
-    for (QWidget* w : CUR_FORM->findChildren<QWidget*>()) {
+void FORM_CLEAR() { FIELD_COUNT = CUR_FORM ? FORM_CLEAR(CUR_FORM) : std::int16_t{0}; }
+
+std::int16_t FORM_CLEAR(QWidget* form) {
+    std::int16_t fields = 0;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
         if (is_text_box(w)) {
             qobject_cast<QLineEdit*>(w)->setText(QString());
-            ++FIELD_COUNT;
+            ++fields;
         } else if (qobject_cast<QComboBox*>(w)) {
-            ++FIELD_COUNT;
+            ++fields;
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->objectName().trimmed().startsWith("lbl_")) label->setText(QString());
         }
     }
+    return fields;
 }
 
 bool EXIT_CONFIRM() {

@@ -44,6 +44,9 @@ void FORM_CENTER(QWidget* form);
 void FOCUS_NEXT(int key_code);
 void FOCUS_PREV(int key_code);
 void FORM_CLEAR();
+// The same on any form, CUR_FORM and FIELD_COUNT untouched: empties its text boxes and the
+// captions of its "lbl_" labels and returns the number of its text boxes and combo boxes.
+std::int16_t FORM_CLEAR(QWidget* form);
 // Asks whether to end the program; Yes closes the database and ends it. Returns true when
 // the window is to stay open; while a job runs it stays open without a question.
 bool EXIT_CONFIRM();
