@@ -37,8 +37,8 @@ std::int64_t highest(const char* sql, std::vector<Value> params) {
 }
 
 std::int32_t next_run_number() {
-    std::int64_t top = highest(
-        "SELECT MAX(\"通番\") AS \"最大通番\" FROM \"FL1102処理履歴ファイル\"", {});
+    std::int64_t top =
+        highest("SELECT MAX(\"通番\") AS \"最大通番\" FROM \"FL1102処理履歴ファイル\"", {});
     if (top >= std::numeric_limits<std::int32_t>::max()) {
         throw std::overflow_error("the run number has reached its limit");
     }
@@ -50,7 +50,8 @@ void insert_row(std::int32_t run, std::int16_t step, const std::string& directio
                 const std::string& center) {
     auto clock = platform::now();
     SQL_TEXT.set(
-        "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", \"相手先種別\", "
+        "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
+        "\"相手先種別\", "
         "\"処理種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {std::int64_t{run}, std::int64_t{step}, direction, partner_type, proc_type, clock.date,
@@ -85,7 +86,8 @@ void HIST_INSERT_PARENT(HIST_START_REC& rec) {
     try {
         with_key_retry([&] {
             rec.通番 = next_run_number();
-            insert_row(rec.通番, 0, rec.送受信種別, rec.相手先種別, rec.処理種別, rec.センターコード);
+            insert_row(rec.通番, 0, rec.送受信種別, rec.相手先種別, rec.処理種別,
+                       rec.センターコード);
         });
         rec.終了コード = "0000";
     } catch (const std::exception&) {
@@ -142,9 +144,11 @@ void HIST_UPDATE_END(HIST_END_REC& rec) {
         auto clock = platform::now();
         SQL_TEXT.set(
             "UPDATE \"FL1102処理履歴ファイル\" SET \"処理終了日付\" = ?, \"処理終了時刻\" = ?, "
-            "\"相手先企業コード\" = ?, \"BPID\" = ?, \"取引情報区分\" = ?, \"最終シーケンス番号\" = ?, "
+            "\"相手先企業コード\" = ?, \"BPID\" = ?, \"取引情報区分\" = ?, \"最終シーケンス番号\" "
+            "= ?, "
             "\"入力レコード数\" = ?, \"入力ファイルサイズ\" = ?, \"出力レコード数\" = ?, "
-            "\"出力ファイルサイズ\" = ?, \"格納モード\" = ?, \"終了コード\" = ?, \"詳細コード\" = ?, "
+            "\"出力ファイルサイズ\" = ?, \"格納モード\" = ?, \"終了コード\" = ?, \"詳細コード\" = "
+            "?, "
             "\"ファイル名\" = ? WHERE \"通番\" = ? AND \"枝番\" = ?",
             {clock.date, clock.time, filled.相手先企業コード, filled.BPID, filled.取引情報区分,
              std::int64_t{rec.最終シーケンス番号}, std::int64_t{rec.入力レコード数},

@@ -13,7 +13,7 @@ struct HIST_START_REC {
     std::string 相手先種別;
     std::string 処理種別;
     std::string センターコード;
-    std::int32_t 通番 = 0;    // out
+    std::int32_t 通番 = 0;   // out
     std::string 終了コード;  // out: "0000" written, "9999" failed
 };
 

@@ -1,26 +1,58 @@
-// Creation and wiring of the program's windows.
+// Creation and wiring of the program's windows. Each hook carries the guard of what opens it:
+// the processing information and the restore only for a main-list row holding a serial
+// number (a blank row left by a search without result opens nothing), the center search only
+// from CNTCD.
 #include "screens/program_windows.h"
 
 #include "core/forms/input_fields.h"
 #include "core/forms/screen_style.h"
 #include "core/startup.h"
+#include "platform/text.h"
 #include "screens/main_window_hooks.h"
+#include "screens/procinfo_hooks.h"
+#include "screens/search_mstdb.h"
 
 namespace screens {
 
-ProgramWindows::ProgramWindows() : main_(std::make_unique<G4785253>()) {
+ProgramWindows::ProgramWindows()
+    : main_(std::make_unique<G4785253>()),
+      procinfo_(std::make_unique<G4785254>()),
+      detail_(std::make_unique<G4785256>()),
+      restore_(std::make_unique<G4785853>()) {
     forms::CUR_FORM = main_.get();
+    PROCINFO_FORM = procinfo_.get();
+    DETAILINFO_FORM = detail_.get();
+    RESTORE_FORM = restore_.get();
     core::set_form_style_hook([w = main_.get()] { return forms::FORM_STYLE_SET(w); });
     core::set_screen_start_hook(
         [w = main_.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
+
+    G4785253* main = main_.get();
+    main_window_hooks().PROCINFO_SHOW = [main] {
+        const std::string serial = main->selected_serial();
+        if (platform::trim_blanks(serial).empty() || !PROCINFO_FORM) return;
+        PROCINFO_FORM->PROCINFO_SHOW(serial, main->OPR_OPCD->text(), main->OPR_OPNM->text());
+    };
+    main_window_hooks().HIST_RESTORE_CLICK = [main] {
+        if (main->GRID_ROWS->rowCount() == 0) return;
+        HIST_RESTORE_CLICK(0, main->selected_serial());
+    };
+    main_window_hooks().CENTER_CODE_SEARCH = [main] { CENTER_CODE_SEARCH(*main); };
+    procinfo_hooks().DETAILINFO_SHOW = [] {
+        if (DETAILINFO_FORM) DETAILINFO_FORM->DETAILINFO_SHOW();
+    };
 }
 
 ProgramWindows::~ProgramWindows() {
     core::set_form_style_hook({});
     core::set_screen_start_hook({});
     main_window_hooks() = {};
+    procinfo_hooks() = {};
     forms::CUR_FORM = nullptr;
     forms::CTRL.clear();
+    PROCINFO_FORM = nullptr;
+    DETAILINFO_FORM = nullptr;
+    RESTORE_FORM = nullptr;
 }
 
 }  // namespace screens
