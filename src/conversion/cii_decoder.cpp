@@ -18,8 +18,6 @@ namespace {
 using namespace err_code::receive;
 using err_code::Failure;
 
-// Deeper group starts than this are counted but have no place in any layout.
-constexpr std::size_t kMaxDepth = 1024;
 constexpr std::int64_t kFarAway = std::int64_t{1} << 40;
 
 // The state of one group depth while a message is decoded.
@@ -269,38 +267,13 @@ void Decoder::set_place(std::size_t depth) {
 }
 
 void Decoder::group_start(const CiiElement& e) {
-    if (d_ + 1 >= kMaxDepth || excess_depth_ > 0) {
+    if (d_ + 1 >= CII_MAX_GROUP_DEPTH || excess_depth_ > 0) {
         ++excess_depth_;
         return;
     }
-    const ItemTable& items = ctx_.CII_ITEMS;
     std::int32_t& p = depths_[d_].search;
-    const auto level = static_cast<std::int32_t>(d_);
     // The answer is not tested: a group not found still opens a depth.
-    switch (e.group_by) {
-        case CiiElement::GroupBy::None:
-            CII_GROUP_FIND(items, p, level, 0, 0);
-            break;
-        case CiiElement::GroupBy::Byte: {
-            // Unnumbered groups ("0") and groups named "AB", "AC" ... start with the same
-            // byte: the next one lies after the group closed last at this depth.
-            if (p == 0) p = 1;  // as the search itself does, found or not
-            std::int32_t from = p == depths_[d_].closed ? p + 1 : p;
-            if (e.group_value >= '0' && e.group_value <= '9') {
-                if (CII_GROUP_FIND(items, from, level, 1, e.group_value - '0')) p = from;
-            } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
-                if (CII_GROUP_FIND_LETTER(items, from, level, static_cast<char>(e.group_value))) {
-                    p = from;
-                }
-            } else {
-                CII_GROUP_FIND(items, p, level, 1, e.group_value);
-            }
-            break;
-        }
-        case CiiElement::GroupBy::Number:
-            CII_GROUP_FIND(items, p, level, 1, e.group_value);
-            break;
-    }
+    cii_group_row_find(ctx_.CII_ITEMS, p, depths_[d_].closed, static_cast<std::int32_t>(d_), e);
     const std::int32_t group_row = p;
     ++d_;
     if (depths_.size() <= d_) depths_.resize(d_ + 1);

@@ -15,7 +15,6 @@ namespace {
 
 using namespace err_code::send;
 using err_code::Failure;
-constexpr std::size_t kMaxValue = 65535;
 
 // ---- One message ----------------------------------------------------------------------------
 
@@ -142,10 +141,7 @@ std::int32_t MessageEncoder::occurrence_end(std::int32_t i, bool replacing) {
 
 bool MessageEncoder::item(std::int32_t i) {
     const auto& E = ctx_.CII_ITEMS(i);
-    if (E.項目No >= 240 && mode_ == TagMode::OneByte) {
-        stream_.push_back(static_cast<char>(CII_MODE_SWITCH));
-        mode_ = TagMode::TwoByte;
-    }
+    cii_item_mode_switch(stream_, mode_, E.項目No);
     const ItemLink& link = ctx_.links.send[static_cast<std::size_t>(i)];
     Level& lv = levels_.back();
     if (link.local == 0) return true;  // no local place: no value
@@ -160,21 +156,16 @@ bool MessageEncoder::item(std::int32_t i) {
                             ctx_.GROUP_HEADER.charset_16bit(), value_)) {
         return true;
     }
-    if (value_.size() > kMaxValue) {
-        value_.resize(platform::cp932::cut_bytes(value_, kMaxValue).size());
-        ctx_.ERR_LOG_WRITE(NotInLayout, "-02", LogOnly::Yes);
-    }
+    if (cii_value_fit(value_)) ctx_.ERR_LOG_WRITE(NotInLayout, "-02", LogOnly::Yes);
     if (levels_.size() > 1) {
         lv.has_data = true;
         flush_pending(lv);
         lv.written = true;
     }
-    if (!cii_tag_append(stream_, E.項目No, mode_)) {
+    if (!cii_item_append(stream_, E.項目No, mode_, value_)) {
         ctx_.ERR_LOG_WRITE(BadItemNumber, "", LogOnly::No);
         return false;
     }
-    cii_length_append(stream_, static_cast<std::uint32_t>(value_.size()));
-    stream_ += value_;
     return true;
 }
 

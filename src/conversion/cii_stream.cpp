@@ -1,6 +1,9 @@
 // Tags, group codes and the element reader of the CII item stream.
 #include "conversion/cii_stream.h"
 
+#include "conversion/byte_helpers.h"
+#include "platform/cp932.h"
+
 namespace conversion {
 
 bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode) {
@@ -44,6 +47,52 @@ bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode
         out.push_back(static_cast<char>(value & 0xFF));
     }
     return true;
+}
+
+void cii_item_mode_switch(std::string& out, TagMode& mode, std::int64_t item_no) {
+    if (item_no >= 240 && mode == TagMode::OneByte) {
+        out.push_back(static_cast<char>(CII_MODE_SWITCH));
+        mode = TagMode::TwoByte;
+    }
+}
+
+bool cii_value_fit(std::string& value) {
+    if (value.size() <= CII_MAX_VALUE) return false;
+    value.resize(platform::cp932::cut_bytes(value, CII_MAX_VALUE).size());
+    return true;
+}
+
+bool cii_item_append(std::string& out, std::int64_t item_no, TagMode mode, std::string_view value) {
+    if (!cii_tag_append(out, item_no, mode)) return false;
+    cii_length_append(out, static_cast<std::uint32_t>(value.size()));
+    out += value;
+    return true;
+}
+
+void cii_group_row_find(const ItemTable& items, std::int32_t& p, std::int32_t closed,
+                        std::int32_t level, const CiiElement& e) {
+    switch (e.group_by) {
+        case CiiElement::GroupBy::None:
+            CII_GROUP_FIND(items, p, level, 0, 0);
+            return;
+        case CiiElement::GroupBy::Byte: {
+            if (p == 0) p = 1;  // as the search itself does, found or not
+            std::int32_t from = p == closed ? p + 1 : p;
+            if (e.group_value >= '0' && e.group_value <= '9') {
+                if (CII_GROUP_FIND(items, from, level, 1, e.group_value - '0')) p = from;
+            } else if (e.group_value >= 'A' && e.group_value <= 'Z') {
+                if (CII_GROUP_FIND_LETTER(items, from, level, static_cast<char>(e.group_value))) {
+                    p = from;
+                }
+            } else {
+                CII_GROUP_FIND(items, p, level, 1, e.group_value);
+            }
+            return;
+        }
+        case CiiElement::GroupBy::Number:
+            CII_GROUP_FIND(items, p, level, 1, e.group_value);
+            return;
+    }
 }
 
 CiiElement cii_element_read(BlockReader& in, TagMode& mode, std::int32_t& remaining) {

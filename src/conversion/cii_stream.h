@@ -42,6 +42,22 @@ bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode);
 // False, with nothing appended, when the two-byte mode has no form for it.
 bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode mode);
 
+// The longest value an item can carry (its length in two bytes).
+inline constexpr std::size_t CII_MAX_VALUE = 65535;
+
+// What every item row of the layout does to the stream before its value is known: in one-byte
+// mode an item number of 240 or more switches to two-byte tags (0xF0), whether or not the
+// item then has a value.
+void cii_item_mode_switch(std::string& out, TagMode& mode, std::int64_t item_no);
+
+// Cuts a value longer than CII_MAX_VALUE to that many bytes, never inside a double-byte
+// character; true when it had to be cut.
+bool cii_value_fit(std::string& value);
+
+// Appends an item: its tag in the mode, the length of the value and the value (at most
+// CII_MAX_VALUE bytes). False, with nothing appended, for a number the mode cannot carry.
+bool cii_item_append(std::string& out, std::int64_t item_no, TagMode mode, std::string_view value);
+
 // ---- Reading --------------------------------------------------------------------------------
 
 // One element read in tag position.
@@ -64,6 +80,19 @@ struct CiiElement {
     GroupBy group_by = GroupBy::None;
     int group_value = 0;  // the byte after 0xFA, or the number after 0xFD
 };
+
+// Groups nested deeper than this are counted by the readers but have no place in any layout.
+inline constexpr std::size_t CII_MAX_GROUP_DEPTH = 1024;
+
+// Finds the row of the group that a group start opens at `level`, searching `items` forward
+// from `search`, which moves to the row found (a search that finds nothing leaves it where it
+// was, a 0 of a byte-named start becoming 1). `closed` is the group row closed last at that
+// level: unnumbered groups ("0") and groups named "AB", "AC" ... start with the same byte, so
+// that the next one is searched after it. One-byte mode: the next group row; a digit byte:
+// the row of that number; a letter: the row whose マルチ明細番号 begins with it; a number
+// after 0xFD (or another byte): the row of that number.
+void cii_group_row_find(const ItemTable& items, std::int32_t& search, std::int32_t closed,
+                        std::int32_t level, const CiiElement& e);
 
 // Reads one element; every byte taken counts `remaining` down by one. In two-byte mode
 // 0xF0 and 0xF8 are passed over, 0xF9 with the byte after it.

@@ -48,6 +48,10 @@ struct ConversionContext {
     CII_GROUP_TRAILER_REC GROUP_TRAILER;
     std::string GROUP_BPID;        // UTF-8
     std::string GROUP_INFO_CLASS;  // UTF-8
+    // The XML converter's BPID and information class of the current group (UTF-8, blanks
+    // removed at both ends).
+    std::string XML_GROUP_BPID;
+    std::string XML_GROUP_INFO_CLASS;
     FORMAT_INFO_REC FORMAT_INFO;
     ItemTable CII_ITEMS;
     ItemTable LOCAL_ITEMS;

@@ -37,8 +37,10 @@ bool every_item_placed(const ItemTable& local) {
 
 int GROUP_LAYOUT_LOAD(ConversionContext& ctx, LayoutUse use) {
     const FaultCodes codes = codes_of(use);
-    const std::string& info_class = ctx.GROUP_INFO_CLASS;
-    const std::string& bpid = ctx.GROUP_BPID;
+    // The XML converter keeps its group's keys apart from the codec's.
+    const bool xml = use == LayoutUse::Xml;
+    const std::string& info_class = xml ? ctx.XML_GROUP_INFO_CLASS : ctx.GROUP_INFO_CLASS;
+    const std::string& bpid = xml ? ctx.XML_GROUP_BPID : ctx.GROUP_BPID;
     if (!FORMAT_INFO_LOOKUP(info_class, bpid, ctx.FORMAT_INFO)) return codes.no_format;
     bool sound = false;
     if (!ITEM_LAYOUT_LOAD("E", info_class, bpid, ctx.CII_ITEMS, sound) || !sound) {
@@ -46,7 +48,7 @@ int GROUP_LAYOUT_LOAD(ConversionContext& ctx, LayoutUse use) {
     }
     // A storage mode without a block size can be neither read nor written.
     if (block_size_of(ctx.GROUP_HEADER.storage_mode()) == 0) return codes.no_cii_layout;
-    if (use == LayoutUse::Xml) return 0;
+    if (xml) return 0;
 
     if (!ITEM_LAYOUT_LOAD("L", info_class, bpid, ctx.LOCAL_ITEMS, sound) || !sound ||
         !every_item_placed(ctx.LOCAL_ITEMS)) {

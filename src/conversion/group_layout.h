@@ -15,8 +15,9 @@ enum class LayoutUse {
     Xml,           // the XML converter, either way: the CII layout only
 };
 
-// Loads the masters of the group that ctx.GROUP_INFO_CLASS and ctx.GROUP_BPID name (the
-// caller sets them, and ctx.GROUP_HEADER, from the group header it read or built), in order:
+// Loads the masters of the group that ctx.GROUP_INFO_CLASS and ctx.GROUP_BPID name (for the
+// XML converter ctx.XML_GROUP_INFO_CLASS and ctx.XML_GROUP_BPID; the caller sets them, and
+// ctx.GROUP_HEADER, from the group header it read or built), in order:
 //   1. the format row into ctx.FORMAT_INFO (missing: NoFormat);
 //   2. the "E" layout into ctx.CII_ITEMS, sound (missing or unsound: NoCiiLayout);
 //   3. the block size of ctx.GROUP_HEADER's storage mode (unknown: NoCiiLayout);

@@ -54,6 +54,9 @@ class LineGenerator {
     const std::string& template_body() const { return template_; }
     const std::string& key() const { return key_; }
 
+    // Local rows (項目通番) that get a value in every line, whatever the fill chance.
+    std::vector<std::int32_t> always_filled;
+
     // One line: the key and a body with values. `fill` is the chance that an item holds a
     // value, `empty_occurrence` the chance that a group occurrence holds none.
     template <typename Rng>
@@ -252,7 +255,9 @@ class LineGenerator {
             const auto& r = local_(i);
             if (!r.is_group()) {
                 const auto* e = cii_row_of(r);
-                if (e && chance(rng, rng_fill_)) {
+                const bool always = std::find(always_filled.begin(), always_filled.end(),
+                                              r.項目通番) != always_filled.end();
+                if (e && (chance(rng, rng_fill_) || always)) {
                     std::string v = value(rng, *e, r);
                     if (!v.empty())
                         put(body_, conversion::local_item_position(position_of(r), path), v);

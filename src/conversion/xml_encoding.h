@@ -1,0 +1,151 @@
+// The character encodings of XML message documents: Shift_JIS as Windows code page 932,
+// UTF-16 little-endian with its byte-order mark, and ISO-2022-JP. Writing encodes UTF-8 text
+// into the document's encoding, a character the encoding cannot hold as a decimal character
+// reference; reading decodes a document's bytes into UTF-8 piece by piece, ISO-2022-JP as
+// Windows writes it. The CP932 tables here are built once from glibc's "CP932" and make the
+// conversions of whole documents fast; a character counts as having a CP932 code only when
+// that code reads back as the same character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace conversion::xml {
+
+// ---- CP932 ----------------------------------------------------------------------------------
+
+// The character of a single-byte CP932 code, or -1 (a lead byte, or a byte without one).
+int cp932_single(unsigned char b);
+// The character of a double-byte CP932 code, or -1.
+int cp932_pair(unsigned char lead, unsigned char trail);
+// The CP932 code of a character (0x00-0xFF one byte, else lead * 256 + trail), or -1 when
+// it has none that reads back as the same character.
+int cp932_code_of(char32_t c);
+
+// CP932 bytes as UTF-8, appended to `out`; every byte sequence that is no CP932 character (a
+// lead byte without its trail byte among them) becomes "?". Answers how many did.
+std::size_t cp932_to_utf8(std::string_view bytes, std::string& out);
+// UTF-8 text as CP932 bytes, appended to `out`; every character without a CP932 code (and
+// every broken sequence) becomes "?". Answers how many did.
+std::size_t utf8_to_cp932(std::string_view utf8, std::string& out);
+
+// UTF-16 little-endian code units as UTF-8, appended; a lone surrogate and a last odd byte
+// become "?". Answers how many did.
+std::size_t utf16le_to_utf8(std::string_view bytes, std::string& out);
+// UTF-8 text as UTF-16 little-endian code units, appended; a broken sequence becomes "?".
+std::size_t utf8_to_utf16le(std::string_view utf8, std::string& out);
+
+// ---- UTF-8 ----------------------------------------------------------------------------------
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t c);
+// The code point at s[i] (advancing i), or 0xFFFFFFFF for a broken sequence (one byte taken).
+char32_t next_code_point(std::string_view s, std::size_t& i);
+
+// True for a character that an XML document may hold (TAB, LF, CR, U+0020-U+D7FF,
+// U+E000-U+FFFD, U+10000-U+10FFFF).
+constexpr bool is_xml_char(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Replaces in UTF-8 text every character that XML cannot hold (and every broken sequence)
+// by "?". Answers how many were replaced.
+std::size_t replace_non_xml_chars(std::string& utf8);
+
+// ---- Writing --------------------------------------------------------------------------------
+
+enum class DocumentEncoding { ShiftJis, Utf16, Iso2022Jp };
+
+// The declaration's name of an encoding: "Shift_JIS", "UTF-16", "ISO-2022-JP".
+std::string_view encoding_name(DocumentEncoding e);
+
+// Encodes text into one document's bytes. ISO-2022-JP is written strictly: ESC $ B before
+// JIS X 0208 characters of rows 1-8 and 16-84, ESC ( B before ASCII and at the end; every
+// other character as a reference. Shift_JIS writes a character's CP932 code, UTF-16 every
+// character as it is.
+class TextEncoder {
+  public:
+    explicit TextEncoder(DocumentEncoding e) : encoding_(e) {}
+
+    DocumentEncoding encoding() const { return encoding_; }
+
+    // ASCII markup (names, "<", ">", quotes, line breaks), appended as it is.
+    void markup(std::string& out, std::string_view ascii);
+    // Character data: "&", "<" and ">" escaped, CR as "&#13;", every character the encoding
+    // cannot hold as "&#N;"; TAB and LF as they are. The text must hold only characters
+    // that XML allows (see replace_non_xml_chars).
+    void text(std::string& out, std::string_view utf8);
+    // True when every character of the name can be written in the encoding as it is.
+    bool can_write_name(std::string_view utf8) const;
+    // A name, each character in the encoding (can_write_name must hold).
+    void name(std::string& out, std::string_view utf8);
+    // Ends the document's bytes (ISO-2022-JP: back to ASCII).
+    void finish(std::string& out);
+
+  private:
+    void ascii_mode(std::string& out);
+    void character(std::string& out, char32_t c);
+    void reference(std::string& out, char32_t c);
+
+    DocumentEncoding encoding_;
+    bool jis_mode_ = false;  // ISO-2022-JP: after ESC $ B
+};
+
+// True when a CP932 code is written in ISO-2022-JP (a JIS X 0208 character of rows 1-8 or
+// 16-84); `jis` receives its two JIS bytes.
+bool iso2022jp_strict_code(int cp932_code, unsigned char jis[2]);
+
+// ---- Reading --------------------------------------------------------------------------------
+
+// How a document's bytes are read, from its byte-order mark or its declaration.
+enum class SourceEncoding {
+    Utf8,       // no declaration, "UTF-8", or a UTF-8 byte-order mark
+    Utf16LE,    // byte-order mark FF FE, or "<?" as UTF-16 little-endian without one
+    Utf16BE,    // byte-order mark FE FF, or "<?" as UTF-16 big-endian without one
+    Cp932,      // "Shift_JIS", "shift_jis", "x-sjis", "windows-31j", "cp932" (any case)
+    Iso2022Jp,  // "ISO-2022-JP"
+    Other,      // a declaration naming another encoding: left to the XML parser
+    Mismatch,   // a declaration of UTF-16 in bytes that are not UTF-16
+};
+
+struct SniffResult {
+    SourceEncoding encoding = SourceEncoding::Utf8;
+    std::size_t bom_length = 0;  // bytes of a byte-order mark to pass over
+};
+
+// Looks at the first bytes of a document (as many as are at hand, at least the declaration).
+SniffResult sniff_encoding(std::string_view head);
+
+// Decodes a document's bytes into UTF-8 piece by piece. A sequence cut at the end of a piece
+// waits for the next one. A byte sequence that is no character of the encoding fails the
+// decoder: the document is then not read.
+class TextDecoder {
+  public:
+    explicit TextDecoder(SourceEncoding e) : encoding_(e) {}
+
+    // Decodes `in` (after what is pending) and appends the UTF-8 to `out`. False on bytes that
+    // are no character of the encoding.
+    bool decode(std::string_view in, std::string& out);
+    // The input has ended: false when a sequence was left unfinished.
+    bool finish() const { return pending_.empty(); }
+    // The offset of the first wrong byte (from the start of the decoded bytes).
+    std::uint64_t error_offset() const { return error_offset_; }
+
+  private:
+    // Decodes whole characters of `in`; answers the bytes used (the rest is an unfinished
+    // sequence), or sets failed_.
+    std::size_t decode_cp932(std::string_view in, std::string& out);
+    std::size_t decode_iso2022jp(std::string_view in, std::string& out);
+    std::size_t decode_utf16(std::string_view in, std::string& out, bool big_endian);
+
+    SourceEncoding encoding_;
+    std::string pending_, work_;
+    std::uint64_t consumed_ = 0, error_offset_ = 0;
+    bool failed_ = false;
+    enum class JisSet { Ascii, Roman, Kanji, Katakana } set_ = JisSet::Ascii;
+};
+
+}  // namespace conversion::xml

@@ -1,0 +1,137 @@
+// Item values of XML message documents.
+#include "conversion/xml_values.h"
+
+#include "conversion/charset.h"
+#include "conversion/item_values.h"
+#include "conversion/xml_encoding.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
+
+namespace conversion::xml {
+namespace {
+
+char charset_letter(char c) { return c == CHARSET_JIS || c == CHARSET_UTF16LE ? c : CHARSET_SJIS; }
+
+bool is_hex(char32_t c, int& v) {
+    if (c >= '0' && c <= '9') {
+        v = static_cast<int>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+        v = static_cast<int>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+        v = static_cast<int>(c - 'a' + 10);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The bytes of a hexadecimal text: a byte for each pair of characters from the left, read up
+// to the first character that is no digit; a last single character makes a byte of its own.
+std::string hex_bytes(std::string_view utf8) {
+    std::u32string chars = platform::utf8::decode(utf8);
+    std::string out;
+    out.reserve((chars.size() + 1) / 2);
+    for (std::size_t i = 0; i < chars.size(); i += 2) {
+        int value = 0, v = 0;
+        for (std::size_t k = i; k < i + 2 && k < chars.size(); ++k) {
+            if (!is_hex(chars[k], v)) break;
+            value = value * 16 + v;
+        }
+        out.push_back(static_cast<char>(value & 0xFF));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string date_with_century(std::string_view utf8) {
+    std::string t(utf8);
+    const std::size_t chars = platform::utf8::count(t);
+    if (chars < 6) t.insert(0, 6 - chars, '0');
+    if (platform::utf8::count(t) == 6) {
+        const std::int64_t yy = leading_integer(t.substr(0, platform::utf8::offset_after(t, 2)));
+        if (yy >= 0 && yy <= 50) {
+            t.insert(0, "20");
+        } else if (yy >= 51 && yy <= 99) {
+            t.insert(0, "19");
+        }
+    }
+    return t;
+}
+
+std::string shortest_number(std::string_view text) {
+    DecimalText d = leading_decimal(text);
+    if (d.is_zero()) return "";
+    std::string fraction = d.fraction;
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    std::string out = d.negative ? "-" : "";
+    out += d.whole.empty() ? "0" : d.whole;
+    if (!fraction.empty()) out += "." + fraction;
+    return out;
+}
+
+std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, char charset_16bit,
+                             std::size_t& replaced) {
+    const std::string& a = E.属性;
+    std::string text;
+    if (a == "9" || a == "X" || a == "N" || a == "Y") {
+        replaced += cp932_to_utf8(value, text);
+        if (a == "Y") text = date_with_century(text);
+    } else if (a == "B") {
+        static const char digits[] = "0123456789ABCDEF";
+        text.reserve(value.size() * 2);
+        for (char c : value) {
+            const auto b = static_cast<unsigned char>(c);
+            text.push_back(digits[b >> 4]);
+            text.push_back(digits[b & 15]);
+        }
+    } else if (a == "K") {
+        switch (charset_letter(charset_16bit)) {
+            case CHARSET_UTF16LE:
+                replaced += utf16le_to_utf8(value, text);
+                break;
+            case CHARSET_JIS:
+                replaced += cp932_to_utf8(JIS_TO_SJIS(value), text);
+                break;
+            default:
+                replaced += cp932_to_utf8(value, text);
+                break;
+        }
+    }
+    replaced += replace_non_xml_chars(text);
+    return text;
+}
+
+bool XML_VALUE_TO_CII(const FORMAT_ITEM_REC& E, std::string_view raw, char charset_16bit,
+                      std::string& value, std::size_t& replaced) {
+    const std::string_view text = platform::trim_blanks(raw);
+    value.clear();
+    if (text.empty()) return false;
+    const std::string& a = E.属性;
+    if (a == "9" || a == "N") {
+        value = shortest_number(text);
+    } else if (a == "Y") {
+        std::string t = date_with_century(text);
+        const std::size_t chars = platform::utf8::count(t);
+        const auto keep = static_cast<std::size_t>(E.長さ < 0 ? 0 : E.長さ);
+        if (chars > keep) t.erase(0, platform::utf8::offset_after(t, chars - keep));
+        value = shortest_number(t);
+        if (value == "20000000") value.clear();
+    } else if (a == "B") {
+        value = hex_bytes(text);
+    } else if (a == "K") {
+        const char set = charset_letter(charset_16bit);
+        if (set == CHARSET_UTF16LE) {
+            replaced += utf8_to_utf16le(text, value);
+        } else {
+            std::string sjis;
+            replaced += utf8_to_cp932(text, sjis);
+            value = CHARSET_CONVERT_16BIT(sjis, CHARSET_SJIS, set);
+        }
+    } else {
+        replaced += utf8_to_cp932(text, value);
+    }
+    return !value.empty();
+}
+
+}  // namespace conversion::xml

@@ -1,0 +1,63 @@
+// Writes one XML message document as it is built, element by element, in a fixed byte form:
+// the declaration, CR LF, then the elements; an empty element as start and end tag; "&",
+// "<", ">" and CR escaped in texts. The bytes go to a temporary file next to the output file,
+// which replaces the output file only when the document is complete, so that a stopped
+// conversion leaves the output as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "conversion/file_handle.h"
+#include "conversion/xml_encoding.h"
+
+namespace conversion::xml {
+
+class DocumentWriter {
+  public:
+    DocumentWriter() = default;
+    ~DocumentWriter() { discard(); }
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
+
+    // Creates the temporary file for `target` and writes the byte-order mark (UTF-16) and the
+    // declaration with the encoding's name, followed by CR LF. False when it cannot be created.
+    bool open(const std::filesystem::path& target, DocumentEncoding encoding);
+    bool is_open() const { return file_ != nullptr; }
+
+    // True when every character of the name can be written in the document's encoding.
+    bool can_write_name(std::string_view name) const { return encoder_.can_write_name(name); }
+
+    void start(std::string_view name);
+    // A start tag with one attribute whose value needs no escape (digits).
+    void start(std::string_view name, std::string_view attribute, std::string_view value);
+    void end(std::string_view name);
+    // An element holding one text.
+    void element(std::string_view name, std::string_view text);
+    // Text between elements: line breaks and indentation.
+    void layout(std::string_view ascii) { encoder_.markup(buffer_, ascii); }
+    void line_break() { layout("\r\n"); }
+    void spaces(std::size_t n);
+
+    // Writes out what is buffered once enough has gathered; false when a write failed.
+    bool flush_if_full() { return buffer_.size() < kFlushAt || flush(); }
+
+    // Ends the document's bytes, closes the file and moves it into the place of the target.
+    // False (and the target left as it was) when anything could not be written.
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+  private:
+    static constexpr std::size_t kFlushAt = 1 << 20;
+    bool flush();
+
+    TextEncoder encoder_{DocumentEncoding::ShiftJis};
+    FileHandle file_;
+    std::filesystem::path target_, temp_;
+    std::string buffer_;
+    bool failed_ = false;
+};
+
+}  // namespace conversion::xml
