@@ -5,7 +5,13 @@
 
 namespace jobs {
 
-void JOB_LOG(const std::string& text) { std::cerr << "EDI jobs: " << text << std::endl; }
+void JOB_LOG(const std::string& text) {
+    std::string line = text;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';  // one line, printable
+    }
+    std::cerr << "EDI jobs: " << line << std::endl;
+}
 
 void run_guarded(const char* job_name, std::string& endCode, const std::function<void()>& body) {
     try {

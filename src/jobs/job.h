@@ -12,7 +12,8 @@ namespace jobs {
 using Job = std::function<void(const std::string& centerCode, std::int32_t runNumber,
                                std::string& endCode)>;
 
-// One line of the jobs' log on the standard error stream ("EDI jobs: " and the text).
+// One line of the jobs' log on the standard error stream ("EDI jobs: " and the text, each
+// control character in it shown as "?").
 void JOB_LOG(const std::string& text);
 
 // Runs a job's body and turns an exception that reaches the job's boundary (database, file
