@@ -10,6 +10,13 @@ void clear_conversion_results() {
     ctx.GROUP_INFO_CLASS.clear();
     ctx.FORMAT_INFO = {};
     ctx.CONV_ERR_CODE.clear();
+    ctx.XML_GROUP_BPID.clear();
+    ctx.XML_GROUP_INFO_CLASS.clear();
+}
+
+std::string conversion_code() {
+    const std::string& code = conversion::CONVERSION.CONV_ERR_CODE;
+    return code.empty() ? "0000" : code;
 }
 
 core::BRANCH_START_REC conversion_step(std::int32_t run, const std::string& direction,

@@ -14,6 +14,10 @@ namespace jobs {
 // conversion context (and the XML converter's group BPID and class).
 void clear_conversion_results();
 
+// The code a conversion left: its CONV_ERR_CODE, "0000" when that is empty (the XML
+// converter reports through it alone).
+std::string conversion_code();
+
 // The step-row request of a conversion job: the run, the direction, the partner type of
 // the center's control row and the center code; the processing type is set by the wrapper.
 core::BRANCH_START_REC conversion_step(std::int32_t run, const std::string& direction,

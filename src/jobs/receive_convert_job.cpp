@@ -10,6 +10,7 @@
 
 #include "conversion/cii_codec.h"
 #include "conversion/conversion_context.h"
+#include "conversion/xml_codec.h"
 #include "core/database.h"
 #include "core/name_checks.h"
 #include "core/settings.h"
@@ -55,14 +56,31 @@ std::vector<std::string> received_documents(const std::string& receive_folder,
     return paths;
 }
 
-// One step "34" per document; false when a document failed or its row could not be written.
+// One step "34" per document, each adding its message groups to the run's CII message file;
+// false, with the end code set, when a document failed ("7200") or a row was not written.
 bool documents_to_cii(const std::vector<std::string>& documents, const ReceiveRun& r,
                       std::string& endCode) {
-    (void)documents;
-    (void)r;
-    JOB_LOG("RECEIVE_CONVERT_JOB: the XML converter is not available in this program yet");
-    endCode = "9999";
-    return false;
+    bool failed = false;
+    for (const std::string& document : documents) {
+        core::BRANCH_START_REC step = conversion_step(r.run, "R", r.partner_type, r.center_code);
+        core::XML_CONV_BRANCH_ADD(document, step);
+        if (step.RESULT != "0000") {
+            endCode = "9999";
+            return false;
+        }
+        clear_conversion_results();
+        conversion::XML_CODEC_MAIN(document, r.cii_file, r.run);
+        const conversion::ConversionContext& ctx = conversion::CONVERSION;
+        const std::string code = conversion_code();
+        if (!close_conversion_step(step, code, ctx.XML_GROUP_BPID, ctx.XML_GROUP_INFO_CLASS,
+                                   document)) {
+            endCode = "9999";
+            return false;
+        }
+        failed = failed || code != "0000";
+    }
+    if (failed) endCode = "7200";
+    return !failed;
 }
 
 // The step "31": the CII message file into local record files, one per information class.

@@ -10,6 +10,7 @@
 
 #include "conversion/cii_codec.h"
 #include "conversion/conversion_context.h"
+#include "conversion/xml_codec.h"
 #include "core/file_helpers.h"
 #include "core/settings.h"
 #include "core/sjis_text.h"
@@ -81,11 +82,23 @@ std::string locals_to_cii(const std::vector<std::string>& files, const SendRun& 
     return failed ? "7200" : "0000";
 }
 
-// The step "33": the run's CII message file into its XML document.
+// The step "33": the run's CII message file into its XML document {SEQ8}_SND_{CENTER12}.XML
+// beside it. "7200" when the conversion failed, "9999" when its row was not written.
 std::string cii_to_xml(const SendRun& s) {
-    (void)s;
-    JOB_LOG("SEND_CONVERT_JOB: the XML converter is not available in this program yet");
-    return "9999";
+    core::BRANCH_START_REC step = conversion_step(s.run, "S", s.partner_type, s.center_code);
+    step.処理種別 = "33";
+    core::HIST_INSERT_BRANCH(step);
+    if (step.RESULT != "0000") return "9999";
+    const std::string document = in_folder(s.folder, send_stem(s.run, s.center_code) + ".XML");
+    clear_conversion_results();
+    conversion::XML_CODEC_MAIN(s.cii_file, document, s.run);
+    const conversion::ConversionContext& ctx = conversion::CONVERSION;
+    const std::string code = conversion_code();
+    if (!close_conversion_step(step, code, ctx.XML_GROUP_BPID, ctx.XML_GROUP_INFO_CLASS,
+                               s.cii_file)) {
+        return "9999";
+    }
+    return code == "0000" ? "0000" : "7200";
 }
 
 void send_convert(const std::string& centerCode, std::int32_t runNumber, std::string& endCode) {
