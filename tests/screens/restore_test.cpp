@@ -122,8 +122,6 @@ struct CopyCase {
     bool stays_open;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
-
 const std::string kDone = "EDIファイルの復元に成功しました";
 std::string missing(const char* name) {
     return std::string("ファイル元に '") + name + "’ のファイルがありません";
