@@ -9,13 +9,16 @@
 #include <cstdlib>
 
 #include "codec_fixture.h"
+#include "golden_files.h"
 #include "platform/executable.h"
 
 namespace conversion {
 namespace {
 
 using testing_support::BodyBuilder;
+using testing_support::expect_golden;
 using testing_support::fixture_key;
+using testing_support::golden_dir;
 using testing_support::sj;
 
 TEST(StartLine, SerialAndGeneralDateForm) {
@@ -139,56 +142,6 @@ TEST_P(Entry, TheDefaultLogFolderIsTheExecutablesOwn) {
 }
 
 // ---- Golden files -------------------------------------------------------------------------
-
-std::filesystem::path golden_dir() {
-    return testsupport::source_dir() / "tests" / "conversion" / "golden";
-}
-
-// A hex dump: offset, 16 bytes in hex, the printable ASCII of them.
-std::string hex_dump(const std::string& data) {
-    std::string out;
-    char buf[32];
-    for (std::size_t at = 0; at < data.size(); at += 16) {
-        std::snprintf(buf, sizeof buf, "%08zx ", at);
-        out += buf;
-        std::string ascii;
-        for (std::size_t i = 0; i < 16; ++i) {
-            if (at + i < data.size()) {
-                auto b = static_cast<unsigned char>(data[at + i]);
-                std::snprintf(buf, sizeof buf, " %02x", b);
-                out += buf;
-                ascii.push_back(b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.');
-            } else {
-                out += "   ";
-            }
-        }
-        out += "  " + ascii + "\n";
-    }
-    return out;
-}
-
-bool updating() {
-    const char* v = std::getenv("EDI_UPDATE_GOLDEN");
-    return v && std::string(v) == "1";
-}
-
-// Compares with the golden file (writing it and its dump when updating).
-void expect_golden(const std::string& name, const std::string& actual) {
-    const auto path = golden_dir() / name;
-    if (updating()) {
-        testsupport::write_file(path, actual);
-        if (name.ends_with(".cii"))
-            testsupport::write_file(path.string() + ".hex", hex_dump(actual));
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    const std::string expected = testsupport::read_file(path);
-    EXPECT_EQ(hex_dump(actual), hex_dump(expected)) << name;
-    if (name.ends_with(".cii")) {
-        EXPECT_EQ(testsupport::read_file(path.string() + ".hex"), hex_dump(expected))
-            << "the hex dump next to " << name << " is stale";
-    }
-}
 
 struct GoldenCase {
     const char* name;  // file stem in golden/
