@@ -1,7 +1,8 @@
 // Numbering and writing of the processing history. Several workstations share the table
-// and number without a lock: a new number is the highest + 1, and the primary key on
-// (通番, 枝番) turns a number taken by another workstation at the same moment into a key
-// conflict, after which the request reads the highest number again (a bounded retry).
+// and number without a lock: a new number is the highest + 1, inserted only when no other
+// workstation has taken it at the same moment (the insert skips a row whose key (通番, 枝番)
+// exists, so a conflict is no database error); a request whose row was skipped reads the
+// highest number again (a bounded retry).
 #include "core/history_writer.h"
 
 #include <chrono>
@@ -45,32 +46,29 @@ std::int32_t next_run_number() {
     return static_cast<std::int32_t>(top + 1);
 }
 
-void insert_row(std::int32_t run, std::int16_t step, const std::string& direction,
+// Inserts the numbered row unless its key is taken; true when the row was inserted.
+bool insert_row(std::int32_t run, std::int16_t step, const std::string& direction,
                 const std::string& partner_type, const std::string& proc_type,
                 const std::string& center) {
     auto clock = platform::now();
     SQL_TEXT.set(
-        "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
-        "\"相手先種別\", "
-        "\"処理種別\", \"処理開始日付\", \"処理開始時刻\", \"センターコード\") "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        R"(INSERT INTO "FL1102処理履歴ファイル" ("通番", "枝番", "送受信種別", "相手先種別",
+    "処理種別", "処理開始日付", "処理開始時刻", "センターコード")
+VALUES (?, ?, ?, ?, ?, ?, ?, ?)
+ON CONFLICT ("通番", "枝番") DO NOTHING)",
         {std::int64_t{run}, std::int64_t{step}, direction, partner_type, proc_type, clock.date,
          clock.time, center});
-    DB_EXECUTE();
+    return DB_EXECUTE() == 1;
 }
 
-// Runs `attempt` until it succeeds, retrying only on a key conflict.
+// Runs `attempt` until it has inserted its row, at most kMaxAttempts times.
 template <typename F>
-void with_key_retry(F attempt) {
-    for (int i = 0;; ++i) {
-        try {
-            attempt();
-            return;
-        } catch (const platform::odbc::Error& e) {
-            if (!e.is_constraint_violation() || i + 1 >= kMaxAttempts) throw;
-            back_off(i);
-        }
+void with_number_retry(F attempt) {
+    for (int i = 0; i < kMaxAttempts; ++i) {
+        if (attempt()) return;
+        back_off(i);
     }
+    throw std::runtime_error("no free number after repeated attempts");
 }
 
 bool ends_with_cii(const std::string& name) {
@@ -84,10 +82,10 @@ bool ends_with_cii(const std::string& name) {
 
 void HIST_INSERT_PARENT(HIST_START_REC& rec) {
     try {
-        with_key_retry([&] {
+        with_number_retry([&] {
             rec.通番 = next_run_number();
-            insert_row(rec.通番, 0, rec.送受信種別, rec.相手先種別, rec.処理種別,
-                       rec.センターコード);
+            return insert_row(rec.通番, 0, rec.送受信種別, rec.相手先種別, rec.処理種別,
+                              rec.センターコード);
         });
         rec.終了コード = "0000";
     } catch (const std::exception&) {
@@ -114,10 +112,10 @@ void HIST_INSERT_BRANCH(BRANCH_START_REC& rec) {
         rec.送受信種別 = blank_if_empty(rec.送受信種別);
         rec.相手先種別 = blank_if_empty(rec.相手先種別);
         rec.処理種別 = blank_if_empty(rec.処理種別);
-        with_key_retry([&] {
+        with_number_retry([&] {
             rec.枝番 = HIST_NEXT_BRANCH_NO(rec);
-            insert_row(rec.通番, rec.枝番, rec.送受信種別, rec.相手先種別, rec.処理種別,
-                       rec.センターコード);
+            return insert_row(rec.通番, rec.枝番, rec.送受信種別, rec.相手先種別, rec.処理種別,
+                              rec.センターコード);
         });
         rec.RESULT = "0000";
     } catch (const std::exception&) {
