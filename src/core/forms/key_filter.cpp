@@ -42,7 +42,7 @@ int filter_numeric_mode(int code, std::string_view signs, std::string_view text)
 
 int KEY_CHK(int code, std::string& mode, std::string_view text) {
     if (code == kBackspace || code == kEnter) return code;
-    if (mode.empty()) mode = "2";
+    if (mode.empty()) mode.push_back('2');  // an empty mode is the text mode "2"
     if (mode.front() == '1') return code;
     if (mode.front() == '2') return filter_text_mode(code, mode);
     for (const NumericMode& m : kNumericModes) {
