@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "screens/main_window_hooks.h"
 #include "screens/procinfo_hooks.h"
+#include "screens/reproc_request.h"
 #include "screens/search_mstdb.h"
 
 namespace screens {
@@ -41,6 +42,7 @@ ProgramWindows::ProgramWindows()
     procinfo_hooks().DETAILINFO_SHOW = [] {
         if (DETAILINFO_FORM) DETAILINFO_FORM->DETAILINFO_SHOW();
     };
+    procinfo_hooks().PROCINFO_REPROC_CLICK = &PROCINFO_REPROC_CLICK;
 }
 
 ProgramWindows::~ProgramWindows() {

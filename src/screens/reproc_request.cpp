@@ -2,6 +2,8 @@
 
 #include "jobs/dispatcher.h"
 #include "platform/operator_port.h"
+#include "screens/g4785254.h"
+#include "screens/main_window_tables.h"
 
 namespace screens {
 
@@ -37,6 +39,17 @@ bool REPROC_REQUEST(const core::HistoryStep& step, const std::function<void()>& 
         message_box(name + "処理は成功しました", Icon::Information, Buttons::Ok);
     }
     return true;
+}
+
+void PROCINFO_REPROC_CLICK(std::int16_t index) {
+    if (index != 0 || platform::port().job_running() || !PROCINFO_FORM) return;
+    G4785254* screen = PROCINFO_FORM;
+    const int row = screen->current_step_row();
+    if (row < 0 || row >= BRANCH_COUNT || row >= static_cast<int>(BRANCH_ROWS.size())) return;
+    const BRANCH_ROW_REC step = BRANCH_ROWS[static_cast<std::size_t>(row)];
+    if (REPROC_REQUEST(step, [&] { screen->paint_step_row(row, COLOR_ERROR); })) {
+        screen->select_step_row(row);
+    }
 }
 
 }  // namespace screens

@@ -4,6 +4,7 @@
 // and the painting of its row.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,11 @@ std::string REPROC_JOB_NAME(const std::string& proc_type, const std::string& par
 // on success "<job name>処理は成功しました". True when the step was run (the caller selects
 // its row again), false when the operator cancelled.
 bool REPROC_REQUEST(const core::HistoryStep& step, const std::function<void()>& paint_failed_row);
+
+// The click of "再 処 理(&R)" (CMD index 0) on the processing-information screen: the
+// request for the step of the grid's current row; a failed row is painted in COLOR_ERROR,
+// and after the report the row is selected whole again. Nothing happens for another index,
+// an empty grid, or while a job runs.
+void PROCINFO_REPROC_CLICK(std::int16_t index);
 
 }  // namespace screens

@@ -236,7 +236,8 @@ TEST_P(ProcInfo, TheReprocessingButtonCallsItsHookAndARowCanBePainted) {
     open_run_1();
     auto& p = procinfo();
     EXPECT_EQ(p.CMD_0->text(), "再 処 理(&R)");
-    QTest::mouseClick(p.CMD_0, Qt::LeftButton);  // the empty hook: nothing happens
+    screens::procinfo_hooks().PROCINFO_REPROC_CLICK = {};
+    QTest::mouseClick(p.CMD_0, Qt::LeftButton);  // an empty hook: nothing happens
     EXPECT_TRUE(port.messages.empty());
     std::vector<std::int16_t> clicks;
     screens::procinfo_hooks().PROCINFO_REPROC_CLICK = [&](std::int16_t i) { clicks.push_back(i); };
