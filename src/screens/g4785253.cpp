@@ -201,39 +201,14 @@ bool G4785253::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut:
             if (auto* box = qobject_cast<QLineEdit*>(widget);
                 box && forms::field_index_of(box) >= 0) {
-                field_focus_event(box, event);
+                focus_colour_.box_focus_event(box, event);
             } else if (event->type() == QEvent::FocusIn) {
-                leave_focused_field();
+                focus_colour_.leave_focused_box();
             }
             return false;
         default:
             return false;
     }
-}
-
-// A message box or another window taking the focus for a while is no change of field: the
-// field neither loses nor regains its focus colour and selection.
-void G4785253::field_focus_event(QLineEdit* box, QEvent* event) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (event->type() == QEvent::FocusIn) {
-        if (box == focused_field_) return;
-        leave_focused_field();
-        focused_field_ = box;
-        forms::TXT_GOTFOCUS(box);
-        return;
-    }
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-    focused_field_ = nullptr;
-    forms::TXT_LOSTFOCUS(box);
-}
-
-// When the focus moves on while another window (a message box) is active, the window system
-// tells the old field only that the window lost the focus: it gets its normal colour when
-// the focus comes back to another control.
-void G4785253::leave_focused_field() {
-    if (!focused_field_) return;
-    forms::TXT_LOSTFOCUS(focused_field_);
-    focused_field_ = nullptr;
 }
 
 void G4785253::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/forms/field_edit.h"
+#include "core/forms/focus_colour.h"
 #include "screens/text_grid_model.h"
 
 namespace screens {
@@ -53,10 +54,8 @@ class G4785253 : public QWidget {
 
   private:
     void build_controls();
-    void field_focus_event(QLineEdit* box, QEvent* event);
-    void leave_focused_field();
 
-    QLineEdit* focused_field_ = nullptr;  // the field that had its got-focus last
+    forms::FocusColour focus_colour_;  // of the four fields
 };
 
 }  // namespace screens

@@ -21,18 +21,20 @@ struct CodeCase {
     const char* name;
     const char* code;
     const char* message;  // nullptr: accepted
-    const char* operator_name;
+    const char* shown_name;
+    const char* work_name;  // LOGIN_WORK's, without surrounding blanks
 };
 
 TEST_P(LoginDialog, EnterOnTheCodeChecksItAgainstTheOperatorMaster) {
     const CodeCase cases[] = {
-        {"Empty", "", kNoOperatorCode, ""},
-        {"OnlyBlanks", "   ", kNoOperatorCode, ""},
-        {"Unknown", "NOPE", kUnknownCode, ""},
-        {"LeadingBlank", " OP001", nullptr, "山田 太郎"},
-        {"NameWithoutSurroundingBlanks", "OPR0007", nullptr, "七桁 次郎"},
+        {"Empty", "", kNoOperatorCode, "", ""},
+        {"OnlyBlanks", "   ", kNoOperatorCode, "", ""},
+        {"Unknown", "NOPE", kUnknownCode, "", ""},
+        {"LeadingBlank", " OP001", nullptr, "山田 太郎", "山田 太郎"},
+        // The label shows the name as the table holds it; the session takes it trimmed.
+        {"NameWithSurroundingBlanks", "OPR0007", nullptr, " 七桁 次郎 ", "七桁 次郎"},
         // The code goes between apostrophes into the translator's parameter file.
-        {"ApostropheInTheTable", "O'P01", kOperatorCodeRefused, ""},
+        {"ApostropheInTheTable", "O'P01", kOperatorCodeRefused, "", ""},
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +55,8 @@ TEST_P(LoginDialog, EnterOnTheCodeChecksItAgainstTheOperatorMaster) {
             EXPECT_EQ(focused(), login->PSWD);
             EXPECT_EQ(forms::LOGIN_WORK.担当者コード, std::string(c.code).substr(c.code[0] == ' '));
         }
-        EXPECT_EQ(login->lbl_OPNM->text().toStdString(), c.operator_name);
+        EXPECT_EQ(forms::LOGIN_WORK.担当者氏名, c.work_name);
+        EXPECT_EQ(login->lbl_OPNM->text().toStdString(), c.shown_name);
         EXPECT_TRUE(login->isVisible());
     }
 }
@@ -155,7 +158,7 @@ TEST_P(LoginDialog, TypingTheLastCharacterOfAKnownCodeMovesToThePassword) {
     EXPECT_TRUE(login->lbl_OPNM->text().isEmpty());
     type("7");
     EXPECT_EQ(focused(), login->PSWD);
-    EXPECT_EQ(login->lbl_OPNM->text().toStdString(), "七桁 次郎");
+    EXPECT_EQ(login->lbl_OPNM->text().toStdString(), " 七桁 次郎 ");
     EXPECT_TRUE(port.messages.empty());
 
     // A full, right password only passes its check: accepting needs Enter.
@@ -232,6 +235,64 @@ TEST_P(LoginDialog, TheFocusedBoxTakesTheFocusColour) {
     key(Qt::Key_Down);
     EXPECT_EQ(login->OPCD->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_EQ(login->PSWD->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+TEST_P(LoginDialog, ALoginShownAgainOffersNothingOfTheLastOne) {
+    login->OPCD->setFocus();
+    type("OP001");
+    key(Qt::Key_Return);
+    type("demo1");
+    key(Qt::Key_Return);
+    ASSERT_FALSE(login->isVisible());
+    ASSERT_EQ(core::OPERATOR.担当者コード, "OP001");
+
+    // Shown again, the login neither offers the code and password nor logs them in again.
+    show_login();
+    EXPECT_TRUE(login->OPCD->text().isEmpty());
+    EXPECT_TRUE(login->PSWD->text().isEmpty());
+    EXPECT_TRUE(login->lbl_OPNM->text().isEmpty());
+    EXPECT_EQ(focused(), login->OPCD);
+    EXPECT_EQ(login->OPCD->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(login->PSWD->palette().color(QPalette::Base), QColor(255, 255, 255));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(texts(), std::vector<std::string>{kNoOperatorCode});
+    EXPECT_TRUE(login->isVisible());
+
+    // Cancelled from the code box, it comes back with the code box in its focus colour.
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(login->isVisible());
+    show_login();
+    EXPECT_EQ(focused(), login->OPCD);
+    EXPECT_EQ(login->OPCD->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+TEST_P(LoginDialog, TheFocusedBoxesKeepTheirFocusColourThroughF5) {
+    const QColor focus(255, 255, 0), normal(255, 255, 255);
+    login->OPCD->setFocus();
+    type("OP001");
+    key(Qt::Key_Return);
+    type("demo1");
+    key(Qt::Key_F5);  // both dialogs are styled again
+    ASSERT_TRUE(QTest::qWaitForWindowActive(password.get()));
+    EXPECT_EQ(password->OPCD->palette().color(QPalette::Base), focus);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused(), password->PSWD);
+
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    EXPECT_EQ(focused(), login->PSWD);
+    EXPECT_EQ(login->PSWD->palette().color(QPalette::Base), focus);
+    EXPECT_EQ(login->OPCD->palette().color(QPalette::Base), normal);
+
+    key(Qt::Key_F5);  // with the password change open
+    ASSERT_TRUE(QTest::qWaitForWindowActive(password.get()));
+    EXPECT_EQ(focused(), password->PSWD);
+    EXPECT_EQ(password->PSWD->palette().color(QPalette::Base), focus);
+    for (QLineEdit* box : {password->OPCD, password->NPSWD, password->KAKUNIN}) {
+        EXPECT_EQ(box->palette().color(QPalette::Base), normal) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_P(LoginDialog, ANumberOutOfTheSixteenBitRangeEndsTheProgram) {

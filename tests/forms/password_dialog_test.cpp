@@ -159,7 +159,7 @@ TEST_P(PasswordDialog, FullBoxesAdvanceUpToTheConfirmation) {
     open_password_change("", "");
     type("OPR0007");
     EXPECT_EQ(focused(), password->PSWD);
-    EXPECT_EQ(password->lbl_OPNM->text().toStdString(), "七桁 次郎");
+    EXPECT_EQ(password->lbl_OPNM->text().toStdString(), " 七桁 次郎 ");
     type("pass7pass7");
     EXPECT_EQ(focused(), password->NPSWD);
     type("0123456789");
@@ -188,6 +188,25 @@ TEST_P(PasswordDialog, EscLeavesThePasswordAndHandsTheCodeBack) {
     key(Qt::Key_Return);
     EXPECT_EQ(texts(), std::vector<std::string>{forms::kOperatorCodeRefused});
     EXPECT_EQ(focused(), login->OPCD);
+}
+
+TEST_P(PasswordDialog, OpenedAgainItShowsNoNameOfTheOperatorCheckedBefore) {
+    open_password_change("OP001", "demo1");
+    key(Qt::Key_Return);
+    ASSERT_EQ(password->lbl_OPNM->text().toStdString(), "山田 太郎");
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(password->isVisible());
+
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    open_password_change("OPR0007", "");
+    EXPECT_EQ(password->OPCD->text(), "OPR0007");
+    EXPECT_TRUE(password->lbl_OPNM->text().isEmpty());
+    EXPECT_EQ(password->lbl_PGID->text(), "G4795254");
+    EXPECT_EQ(password->lbl_DATE->text(), "2024/06/01");
+    EXPECT_EQ(focused(), password->OPCD);
+    EXPECT_EQ(password->OPCD->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(password->PSWD->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
 TEST_P(PasswordDialog, AChangeThatDoesNotGoThroughIsRolledBackAndSaidSo) {

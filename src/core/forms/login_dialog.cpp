@@ -70,6 +70,12 @@ FieldEdit* OperatorDialog::active_box() const {
 
 void OperatorDialog::unload() { close(); }
 
+bool OperatorDialog::restyle(FormBack back) {
+    if (!FORM_STYLE_SET(this, back)) return false;
+    focus_colour_.restyled();
+    return true;
+}
+
 FieldEdit* OperatorDialog::typed_full_box(int key) const {
     // Tab's release reaches the box that Tab has just moved to, which was not typed full.
     if (key == kKeyUp || key == kKeyDown || key == kKeyReturn || key == kKeyEscape ||
@@ -112,35 +118,11 @@ bool OperatorDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            box_focus_event(entry->box, event);
+            focus_colour_.box_focus_event(entry->box, event);
             return false;
         default:
             return false;
     }
-}
-
-// A message box or the other dialog taking the focus for a while is no change of box: the
-// box neither loses nor regains its focus colour and selection.
-void OperatorDialog::box_focus_event(QLineEdit* box, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (box == focused_box_) return;
-        leave_focused_box();
-        focused_box_ = box;
-        TXT_GOTFOCUS(box);
-        return;
-    }
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-    focused_box_ = nullptr;
-    TXT_LOSTFOCUS(box);
-}
-
-// When the focus moves on while another window is active, the old box hears only that the
-// window lost the focus: it takes its normal colour when another box gets the focus.
-void OperatorDialog::leave_focused_box() {
-    if (!focused_box_) return;
-    TXT_LOSTFOCUS(focused_box_);
-    focused_box_ = nullptr;
 }
 
 // Load: the form is centred and its first box takes the focus.
@@ -157,7 +139,18 @@ void OperatorDialog::closeEvent(QCloseEvent* event) {
     if (!loaded_) return;
     loaded_ = false;
     on_unload();
+    forget_contents();
     emit unloaded();
+}
+
+// An unloaded form keeps nothing of its last use: a login shown anew never offers the code and
+// the password typed before, nor a password change the name of the operator checked before.
+void OperatorDialog::forget_contents() {
+    focus_colour_.leave_focused_box();
+    for (const Box& b : boxes_) b.box->clear();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->objectName().startsWith("lbl_")) label->clear();
+    }
 }
 
 }  // namespace forms

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/forms/field_edit.h"
+#include "core/forms/focus_colour.h"
+#include "core/forms/screen_style.h"
 
 namespace forms {
 
@@ -24,8 +26,12 @@ class OperatorDialog : public QWidget {
     std::int16_t tab_index_of(const QWidget* control) const;
     // The form's box that has the focus; nullptr when the focus is elsewhere.
     FieldEdit* active_box() const;
-    // Unloads the form: it closes, its unload handler runs and unloaded() follows.
+    // Unloads the form: it closes, its unload handler runs, the form forgets what it holds
+    // (shown again it comes up as designed) and unloaded() follows.
     void unload();
+    // Styles the form's controls from SETTING, its background unless `back` is Keep (false
+    // when a value cannot be applied); the box that has the focus keeps its focus colour.
+    bool restyle(FormBack back);
 
   signals:
     void unloaded();
@@ -63,12 +69,11 @@ class OperatorDialog : public QWidget {
         bool auto_tab;
     };
     const Box* box_entry(const QWidget* control) const;
-    void box_focus_event(QLineEdit* box, QEvent* event);
-    void leave_focused_box();
+    void forget_contents();
 
     std::u32string swallowed_;
     std::vector<Box> boxes_;
-    QLineEdit* focused_box_ = nullptr;  // the box that had its got-focus last
+    FocusColour focus_colour_;
     bool loaded_ = false;
 };
 

@@ -44,6 +44,7 @@ std::optional<std::int16_t> leading_int16(const std::string& text) {
 
 struct OperatorRow {
     core::OPERATOR_REC rec;
+    std::string shown_name;  // the name as the table holds it, for the name label
     std::string password;
     bool numbers_fit = true;
 };
@@ -59,7 +60,9 @@ std::optional<OperatorRow> operator_lookup(const std::string& code) {
         if (rs.eof()) return std::nullopt;
         OperatorRow row;
         row.rec.担当者コード = core::NVL_TRIM(rs["担当者コード"], "");
-        row.rec.担当者氏名 = core::NVL_TRIM(rs["担当者氏名"], "");
+        const platform::odbc::Value& name = rs["担当者氏名"];
+        row.rec.担当者氏名 = core::NVL_TRIM(name, "");
+        row.shown_name = platform::odbc::to_text(name);  // Null: the empty text
         auto ime = leading_int16(core::NVL_TRIM(rs["IME起動モード"], ""));
         auto level = leading_int16(core::NVL_TRIM(rs["権限レベル"], ""));
         row.numbers_fit = ime && level;
@@ -107,7 +110,7 @@ void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int
         err = 9;
         return;
     }
-    name_label.setText(QString::fromStdString(row->rec.担当者氏名));
+    name_label.setText(QString::fromStdString(row->shown_name));
     LOGIN_WORK = row->rec;
     LOGIN_PASSWORD = row->password;
 }
@@ -140,8 +143,8 @@ bool operator_password_write(const std::string& code, const std::string& passwor
 bool OPERATOR_FORMS_STYLE_SET() {
     bool styled = true;
     try {
-        if (LOGIN_FORM) styled = FORM_STYLE_SET(LOGIN_FORM, FormBack::Set);
-        if (styled && PASSWORD_FORM) styled = FORM_STYLE_SET(PASSWORD_FORM, FormBack::Keep);
+        if (LOGIN_FORM) styled = LOGIN_FORM->restyle(FormBack::Set);
+        if (styled && PASSWORD_FORM) styled = PASSWORD_FORM->restyle(FormBack::Keep);
     } catch (const std::exception&) {
         styled = false;
     }
