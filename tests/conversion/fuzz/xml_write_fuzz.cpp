@@ -1,0 +1,13 @@
+// Fuzz target of the CII-to-XML direction: any bytes, taken as a CII message file, are
+// converted into an XML message document against the fixture format masters.
+#include "xml_fuzz_site.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    xml_fuzz::connect();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    xml_fuzz::convert(data, size, "in.CII", "out.xml", conversion::CII_TO_XML_CONVERT);
+    return 0;
+}
