@@ -138,6 +138,15 @@ TEST_P(PasswordDialog, AWrongOldPasswordOrCodeKeepsTheFocusWhereTheFaultIs) {
     EXPECT_EQ(stored_password("OP001"), "demo1");
 }
 
+TEST_P(PasswordDialog, ACodeTheLoginRefusesAsOperatorStillHasItsPasswordChanged) {
+    open_password_change("O'P01", "quote");
+    change_to("new01", "new01");
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(password->isVisible());
+    EXPECT_EQ(stored_password("O'P01"), "new01");
+    EXPECT_EQ(stored_password("OP001"), "demo1");
+}
+
 TEST_P(PasswordDialog, TheArrowsGoRoundTheFourBoxes) {
     open_password_change("OP001", "demo1");
     const std::vector<QWidget*> down = {password->PSWD, password->NPSWD, password->KAKUNIN,

@@ -37,7 +37,9 @@ void G4795253::LOGIN_FIELD_CHECK(std::int16_t tab_index, std::int16_t& err) {
     }
 }
 
-void G4795253::LOGIN_OPCD_CHECK(std::int16_t& err) { operator_code_check(*OPCD, *lbl_OPNM, err); }
+void G4795253::LOGIN_OPCD_CHECK(std::int16_t& err) {
+    operator_code_check(*OPCD, *lbl_OPNM, err, CodeUse::Login);
+}
 
 void G4795253::LOGIN_PSWD_CHECK(std::int16_t& err) {
     std::int16_t code_err = 0;

@@ -72,7 +72,7 @@ void G4795254::PASSWORD_FIELD_CHECK(std::int16_t tab_index, std::int16_t& err) {
 
 void G4795254::PASSWORD_OPCD_CHECK(std::int16_t& err) {
     std::int16_t code_err = 0;
-    operator_code_check(*OPCD, *lbl_OPNM, code_err);
+    operator_code_check(*OPCD, *lbl_OPNM, code_err, CodeUse::PasswordChange);
     if (code_err == 9) {
         err = 9;
         move_to(OPCD);

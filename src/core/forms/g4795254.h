@@ -22,6 +22,8 @@ class G4795254 : public OperatorDialog {
     // other index checks nothing. `err` becomes 9 when invalid, left as it was when valid;
     // a failing check puts the focus on the box it names.
     void PASSWORD_FIELD_CHECK(std::int16_t tab_index, std::int16_t& err);
+    // Looks the code up as the login does; a code that the login refuses as the program's
+    // operator (an apostrophe, a control character) may still have its password changed.
     void PASSWORD_OPCD_CHECK(std::int16_t& err);
     // Compares with the password of the last code check; an empty old password is refused
     // as the login refuses it.

@@ -83,7 +83,8 @@ void login_work_clear() {
     LOGIN_PASSWORD.clear();
 }
 
-void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int16_t& err) {
+void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int16_t& err,
+                         CodeUse use) {
     const std::string code(platform::trim_blanks(code_box.text().toStdString()));
     if (code.empty()) {
         login_work_clear();
@@ -98,7 +99,7 @@ void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int
         err = 9;
         return;
     }
-    if (!core::is_safe_operator_code(row->rec.担当者コード)) {
+    if (use == CodeUse::Login && !core::is_safe_operator_code(row->rec.担当者コード)) {
         login_work_clear();
         show_message(kOperatorCodeRefused);
         err = 9;

@@ -35,13 +35,19 @@ inline constexpr const char* kPasswordNotChanged = "パスワードは変更さ�
 inline constexpr const char* kOperatorCodeRefused = "オペレータ入力エラー";
 inline constexpr const char* kStyleFailure = "項目設定エラー";
 
+// What a checked code is for: the login makes it the program's operator, the password
+// change only finds the row whose password it writes.
+enum class CodeUse { Login, PasswordChange };
+
 // The operator-code check of both dialogs on a form's code box and name label: an empty
-// code, an unknown one, or one that the program cannot take as its operator (an apostrophe
-// or a control character) shows its message and sets `err` to 9; a code found fills
+// code, an unknown one, or, for the login, one that the program cannot take as its operator
+// (an apostrophe or a control character: the code goes between apostrophes into the
+// translator's parameter file) shows its message and sets `err` to 9; a code found fills
 // LOGIN_WORK, LOGIN_PASSWORD and the label, and leaves `err` as it was. An input-method mode
 // or authority level outside the 16-bit range shows "項目設定エラー" and ends the program.
 // A database failure counts as a code not found.
-void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int16_t& err);
+void operator_code_check(const QLineEdit& code_box, QLabel& name_label, std::int16_t& err,
+                         CodeUse use);
 
 // Forgets the operator of the last check and its password.
 void login_work_clear();
