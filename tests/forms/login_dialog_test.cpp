@@ -325,6 +325,17 @@ TEST_P(LoginDialog, F5OpensThePasswordChangeBesideTheLogin) {
     EXPECT_EQ(password->PSWD->displayText(), "*****");
 }
 
+TEST_P(LoginDialog, BothDialogsAreCentredWhenLoaded) {
+    open_password_change("OP001", "demo1");
+    for (QWidget* form : std::initializer_list<QWidget*>{login.get(), password.get()}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        const QSize screen = form->screen()->geometry().size();
+        const QSize size = form->frameGeometry().size();
+        EXPECT_EQ(form->frameGeometry().topLeft(), QPoint((screen.width() - size.width()) / 2,
+                                                          (screen.height() - size.height()) / 2));
+    }
+}
+
 TEST_P(LoginDialog, AStyleThatCannotBeAppliedEndsTheProgram) {
     core::SETTING.TextFontSize = "";
     key(Qt::Key_F5);

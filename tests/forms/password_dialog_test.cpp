@@ -147,6 +147,33 @@ TEST_P(PasswordDialog, ACodeTheLoginRefusesAsOperatorStillHasItsPasswordChanged)
     EXPECT_EQ(stored_password("OP001"), "demo1");
 }
 
+TEST_P(PasswordDialog, TheOldPasswordIsKeptWhileEitherDialogIsOpen) {
+    login->OPCD->setFocus();
+    type("OP001");
+    key(Qt::Key_Return);  // checked at the login
+    type("demo1");
+    key(Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(password.get()));
+    login->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(login->isVisible());
+
+    // The old password is compared without a new look-up, also with the login closed.
+    password->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(password.get()));
+    key(Qt::Key_Down);
+    ASSERT_EQ(focused(), password->PSWD);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(focused(), password->NPSWD);
+
+    // With both dialogs closed the password is no longer held.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(password->isVisible());
+    EXPECT_TRUE(forms::LOGIN_PASSWORD.empty());
+}
+
 TEST_P(PasswordDialog, TheArrowsGoRoundTheFourBoxes) {
     open_password_change("OP001", "demo1");
     const std::vector<QWidget*> down = {password->PSWD, password->NPSWD, password->KAKUNIN,

@@ -76,7 +76,7 @@ void G4795253::on_unload() {
         core::OPERATOR = core::OPERATOR_REC{};
     }
     settled_ = false;
-    LOGIN_PASSWORD.clear();
+    if (!PASSWORD_FORM || !PASSWORD_FORM->is_loaded()) LOGIN_PASSWORD.clear();
 }
 
 void G4795253::LOGIN_KEYDOWN(int key, int /*shift*/) {

@@ -39,7 +39,8 @@ class G4795253 : public OperatorDialog {
     void key_down(int key_code, int shift) override { LOGIN_KEYDOWN(key_code, shift); }
     void auto_tab(int key_code) override { LOGIN_AUTO_TAB(key_code); }
     // Closed in any other way than accept or cancel (the window's close button), the login
-    // counts as cancelled: the opener never reads an earlier status as this login's.
+    // counts as cancelled: the opener never reads an earlier status as this login's. With the
+    // password change unloaded too, the password of the last check is forgotten.
     void on_unload() override;
 
   private:

@@ -179,6 +179,7 @@ void G4795254::PASSWORD_AUTO_TAB(int key) {
 
 void G4795254::on_unload() {
     if (LOGIN_FORM) LOGIN_FORM->OPCD->setText(OPCD->text());
+    if (!LOGIN_FORM || !LOGIN_FORM->is_loaded()) LOGIN_PASSWORD.clear();
 }
 
 }  // namespace forms

@@ -47,7 +47,8 @@ class G4795254 : public OperatorDialog {
   protected:
     void key_down(int key_code, int shift) override { PASSWORD_KEYDOWN(key_code, shift); }
     void auto_tab(int key_code) override { PASSWORD_AUTO_TAB(key_code); }
-    // The login form's OPCD takes this form's code.
+    // The login form's OPCD takes this form's code; with the login unloaded too, the
+    // password of the last check is forgotten.
     void on_unload() override;
 
   private:

@@ -29,6 +29,8 @@ class OperatorDialog : public QWidget {
     // Unloads the form: it closes, its unload handler runs, the form forgets what it holds
     // (shown again it comes up as designed) and unloaded() follows.
     void unload();
+    // Between its load (first shown) and its unload.
+    bool is_loaded() const { return loaded_; }
     // Styles the form's controls from SETTING, its background unless `back` is Keep (false
     // when a value cannot be applied); the box that has the focus keeps its focus colour.
     bool restyle(FormBack back);

@@ -24,7 +24,8 @@ extern G4795254* PASSWORD_FORM;
 // empty when that check found none.
 extern core::OPERATOR_REC LOGIN_WORK;
 // That operator's password without surrounding blanks; emptied when the check finds none
-// and when the login form is unloaded.
+// and when the second of the two dialogs is unloaded (the password change compares its old
+// password with it while either is open).
 extern std::string LOGIN_PASSWORD;
 
 inline constexpr const char* kNoOperatorCode = "ｵﾍﾟﾚｰﾀｺｰﾄﾞが入力されていません";
