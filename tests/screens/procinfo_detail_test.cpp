@@ -128,6 +128,22 @@ TEST_P(ProcInfo, ARunWithoutStepsDoesNotOpenAndStepsWithoutTheirRunOpenWithAnEmp
               (std::vector<std::string>{"該当データはありません", "該当データはありません"}));
 }
 
+TEST_P(ProcInfo, AHeaderWithoutCenterNumbersOrATypeNameShowsTheRestOfIt) {
+    auto c = db->connect();
+    insert_history(c, {60, 0, s("S"), s("2"), s("77"), Null{}, Null{}, Null{}, Null{}, s("C002")});
+    insert_history(c, {60, 1, s("S"), s("2"), s("77")});
+    procinfo().PROCINFO_SHOW("60", "", "");
+    ASSERT_TRUE(procinfo().isVisible());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(procinfo().lbl_ATNM->text(), "材料メーカ");
+    EXPECT_EQ(procinfo().lbl_SJNM->text(), "送信");
+    EXPECT_EQ(procinfo().lbl_CNTNM->text(), "大阪センター");
+    EXPECT_EQ(procinfo().lbl_SYORI->text(), "") << "a processing type without a name";
+    EXPECT_EQ(procinfo().lbl_ATNO->text(), "");
+    EXPECT_EQ(procinfo().lbl_FLNO->text(), "");
+    EXPECT_EQ(procinfo().lbl_MADD->text(), "");
+}
+
 TEST_P(ProcInfo, ABlankRowLeftByASearchWithoutResultOpensNothing) {
     list_runs("R");
     window->SDATE->setText("2030/01/01");
