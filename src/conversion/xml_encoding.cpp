@@ -359,16 +359,14 @@ void TextEncoder::ascii_mode(std::string& out) {
     }
 }
 
-void TextEncoder::markup(std::string& out, std::string_view ascii) {
-    if (encoding_ == DocumentEncoding::Utf16) {
-        for (char c : ascii) {
-            out.push_back(c);
-            out.push_back('\0');
-        }
-        return;
+void TextEncoder::markup_utf16(std::string& out, std::string_view ascii) {
+    const std::size_t at = out.size();
+    out.resize(at + 2 * ascii.size());
+    char* p = out.data() + at;
+    for (char c : ascii) {
+        *p++ = c;
+        *p++ = '\0';
     }
-    ascii_mode(out);
-    out += ascii;
 }
 
 void TextEncoder::reference(std::string& out, char32_t c) {
@@ -483,6 +481,9 @@ bool TextEncoder::can_write_name(std::string_view utf8) const {
 }
 
 void TextEncoder::name(std::string& out, std::string_view utf8) {
+    bool ascii = true;
+    for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return markup(out, utf8);
     for (std::size_t i = 0; i < utf8.size();) character(out, next_code_point(utf8, i));
 }
 

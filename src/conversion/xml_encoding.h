@@ -73,7 +73,11 @@ class TextEncoder {
     DocumentEncoding encoding() const { return encoding_; }
 
     // ASCII markup (names, "<", ">", quotes, line breaks), appended as it is.
-    void markup(std::string& out, std::string_view ascii);
+    void markup(std::string& out, std::string_view ascii) {
+        if (encoding_ == DocumentEncoding::Utf16) return markup_utf16(out, ascii);
+        if (jis_mode_) ascii_mode(out);
+        out.append(ascii);
+    }
     // Character data: "&", "<" and ">" escaped, CR as "&#13;", every character the encoding
     // cannot hold as "&#N;"; TAB and LF as they are. The text must hold only characters
     // that XML allows (see replace_non_xml_chars).
@@ -86,6 +90,7 @@ class TextEncoder {
     void finish(std::string& out);
 
   private:
+    void markup_utf16(std::string& out, std::string_view ascii);
     void ascii_mode(std::string& out);
     void character(std::string& out, char32_t c);
     void reference(std::string& out, char32_t c);

@@ -71,6 +71,7 @@ class CiiToXml {
     std::size_t d_ = 0, excess_depth_ = 0;
     std::vector<std::int32_t> P_, closed_;
     std::vector<std::string> group_names_, occurrence_names_;
+    std::vector<std::string> item_names_;  // the element name of each row of the layout
     std::string value_;
 };
 
@@ -140,6 +141,10 @@ void CiiToXml::group_header() {
     if (!read_record_bytes(h.bytes.data(), h.bytes.size())) return;
     if (const int code = load_group_format(ctx_, true); code != 0) return stop(code);
     block_size_ = block_size_of(h.storage_mode());
+    item_names_.assign(1, "");
+    for (std::int32_t i = 1; i <= ctx_.CII_ITEMS.count(); ++i) {
+        item_names_.push_back(item_element_name(ctx_.CII_ITEMS(i).項目No));
+    }
     if (!out_.is_open() && !start_document()) return;
     // The texts of the document are built from Shift_JIS texts from here on.
     ctx_.FORMAT_INFO.XML文字コード = std::string(1, CHARSET_SJIS);
@@ -290,7 +295,7 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
     std::size_t replaced = 0;
     const std::string text =
         CII_VALUE_TO_XML(items(P_[d_]), value_, ctx_.GROUP_HEADER.charset_16bit(), replaced);
-    const std::string name = item_element_name(tag);
+    const std::string& name = item_names_[static_cast<std::size_t>(P_[d_])];
     out_.line_break();
     out_.spaces(4 * d_);
     out_.element(name, text);

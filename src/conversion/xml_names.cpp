@@ -28,9 +28,9 @@ bool is_name_char(char32_t c) {
 }  // namespace
 
 std::string item_element_name(std::int64_t item_no) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "JP%05lld", static_cast<long long>(item_no));
-    return buf;
+    std::string digits = std::to_string(item_no);
+    if (item_no >= 0 && digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    return "JP" + digits;
 }
 
 std::string group_element_name(std::int64_t group_no) { return "JPM" + std::to_string(group_no); }
