@@ -1,11 +1,13 @@
 // Throughput and memory of the XML converter on a CII message file generated with the codec
 // benchmark's layout (ORDER001 of the fixture masters, its documents in Shift_JIS): CII to XML
 // and XML to CII, next to the codec's encoding and decoding of the same messages and to
-// libxml2's bare streaming walk of the same document, all in the same run. Reports MB/s of
-// the CII side and of the XML side, and the peak resident memory of each conversion, which
+// libxml2's bare streaming walk of the same document (its reader node by node, and its push
+// parser without callbacks, which the converter's reader runs on), all in the same run. Reports
+// MB/s of the CII side and of the XML side, and the peak resident memory of each conversion, which
 // runs in a child process of its own (this program with --convert) so that nothing else
 // counts. The CII file's size in MB comes from EDI_BENCH_MB (default 200; at least that).
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -223,6 +225,35 @@ void bare_walk(benchmark::State& state) {
     }
 }
 
+// libxml2's push parser over the document, 64 KiB at a time, with no SAX callback at all.
+void bare_push_parse(benchmark::State& state) {
+    Site& s = site();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::clock_t cpu = std::clock();
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+        xmlCtxtUseOptions(parser, XML_PARSE_NONET);
+        std::FILE* f = std::fopen(s.xml.c_str(), "rb");
+        std::vector<char> chunk(1 << 16);
+        int r = 0;
+        for (;;) {
+            const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
+            r = xmlParseChunk(parser, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0);
+            if (r != 0 || got == 0) break;
+        }
+        std::fclose(f);
+        xmlFreeParserCtxt(parser);
+        const double secs = seconds_since(start);
+        const double cpu_secs = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+        if (r != 0) state.SkipWithError("libxml2 could not parse the document");
+        report(state, secs);
+        state.counters["cii_MB_per_cpu_s"] = mb(s.cii_bytes) / cpu_secs;
+        state.counters["xml_MB_per_cpu_s"] = mb(s.xml_bytes) / cpu_secs;
+    }
+}
+
 void xml_to_cii(benchmark::State& state) {
     Site& s = site();
     for (auto _ : state) {
@@ -248,6 +279,7 @@ void register_all() {
              {"Xml/CodecEncodeLocalToCii", codec_encode},
              {"Xml/CiiToXml", cii_to_xml},
              {"Xml/Baseline_Libxml2BareStreamingWalk", bare_walk},
+             {"Xml/Baseline_Libxml2BarePushParse", bare_push_parse},
              {"Xml/XmlToCii", xml_to_cii}}) {
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseRealTime()->Unit(
             benchmark::kMillisecond);

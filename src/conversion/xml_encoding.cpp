@@ -164,10 +164,11 @@ std::size_t utf8_to_cp932(std::string_view utf8, std::string& out) {
     const Cp932Tables& t = tables();
     std::size_t replaced = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-            ++i;
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            std::size_t j = i + 1;
+            while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            out.append(utf8.substr(i, j - i));
+            i = j;
             continue;
         }
         const char32_t c = next_code_point(utf8, i);

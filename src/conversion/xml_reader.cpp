@@ -1,10 +1,10 @@
-// The streaming document reader over libxml2's xmlTextReader.
+// The streaming document reader over libxml2's push parser and its SAX events.
 #include "conversion/xml_reader.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,88 +36,82 @@ void set_up_parser() {
     });
 }
 
-xmlTextReaderPtr as_reader(void* p) { return static_cast<xmlTextReaderPtr>(p); }
+xmlParserCtxtPtr as_parser(void* p) { return static_cast<xmlParserCtxtPtr>(p); }
 
 }  // namespace
 
 // The document's bytes as the parser takes them: decoded to UTF-8 where the reader decodes.
 struct DocumentReader::Input {
-    DocumentReader* owner = nullptr;
     FileHandle file;
     std::unique_ptr<TextDecoder> decoder;  // none: the bytes go to the parser as they are
     std::string raw, out;
-    std::size_t out_pos = 0;
-    bool eof = false;
-
-    bool fill() {
-        raw.resize(kChunk);
-        const std::size_t n = std::fread(raw.data(), 1, raw.size(), file.get());
-        raw.resize(n);
-        if (n == 0) {
-            if (std::ferror(file.get())) {
-                owner->set_error("XMLファイル読込エラー");
-                return false;
-            }
-            eof = true;
-            if (decoder && !decoder->finish()) {
-                owner->set_error("XML文字コード不正 (文書の終わりで文字が切れている)");
-                return false;
-            }
-            return true;
-        }
-        return take(raw);
-    }
-
-    bool take(std::string_view bytes) {
-        if (!decoder) {
-            out.append(bytes);
-            return true;
-        }
-        if (!decoder->decode(bytes, out)) {
-            owner->set_error("XML文字コード不正 (" + std::to_string(decoder->error_offset()) +
-                             "バイト目)");
-            return false;
-        }
-        return true;
-    }
-
-    static int read(void* context, char* buffer, int len) {
-        auto* in = static_cast<Input*>(context);
-        if (in->owner->failed()) return -1;
-        while (in->out.size() - in->out_pos < static_cast<std::size_t>(len) && !in->eof) {
-            if (in->out_pos > 0) {
-                in->out.erase(0, in->out_pos);
-                in->out_pos = 0;
-            }
-            if (!in->fill()) return -1;
-        }
-        const std::size_t n = std::min(in->out.size() - in->out_pos, static_cast<std::size_t>(len));
-        std::copy_n(in->out.data() + in->out_pos, n, buffer);
-        in->out_pos += n;
-        return static_cast<int>(n);
-    }
-
-    static int close(void*) { return 0; }
 };
 
-namespace {
-
-void structured_error(void* context, xmlErrorPtr e) {
-    if (e == nullptr || e->level < XML_ERR_ERROR) return;
-    auto* owner = static_cast<DocumentReader*>(context);
-    std::string message = e->message ? e->message : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
-        message.pop_back();
+// The parser's callbacks: every start tag, end tag and text becomes a queued event; a
+// document type declaration stops the parser.
+struct DocumentReader::Callbacks {
+    static DocumentReader& reader(void* ctx) {
+        return *static_cast<DocumentReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
-    owner->set_error("XML解析エラー " + std::to_string(e->line) + "行: " + message);
-}
-
-}  // namespace
+    static void push(DocumentReader& r, Node node, int depth, std::string_view s) {
+        r.events_.push_back(Event{node, depth, r.arena_.size(), s.size()});
+        r.arena_.append(s);
+    }
+    static std::string qualified(const xmlChar* prefix, const xmlChar* local) {
+        std::string name;
+        if (prefix) {
+            name = reinterpret_cast<const char*>(prefix);
+            name += ':';
+        }
+        name += reinterpret_cast<const char*>(local);
+        return name;
+    }
+    static void start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int,
+                      const xmlChar**, int, int, const xmlChar**) {
+        DocumentReader& r = reader(ctx);
+        if (r.depth_ >= kMaxElementDepth) {
+            r.set_error("XML階層超過 (" + std::to_string(kMaxElementDepth) + "を超える)");
+            xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+            return;
+        }
+        push(r, Node::Element, r.depth_++, qualified(prefix, local));
+    }
+    static void end(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
+        DocumentReader& r = reader(ctx);
+        push(r, Node::EndElement, --r.depth_, qualified(prefix, local));
+    }
+    static void characters(void* ctx, const xmlChar* text, int len) {
+        DocumentReader& r = reader(ctx);
+        push(r, Node::Text, r.depth_,
+             std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(len)));
+    }
+    static void doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+        reader(ctx).set_error("XML DOCTYPE拒否 (文書型宣言を持つ文書は読まない)");
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+    }
+    static xmlEntityPtr entity(void* ctx, const xmlChar* name) {
+        // Only the five of XML itself; no other entity exists in a document without a DTD.
+        xmlEntityPtr predefined = xmlGetPredefinedEntity(name);
+        if (!predefined) {
+            reader(ctx).set_error("XML実体参照拒否");
+            xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
+        }
+        return predefined;
+    }
+    static void error(void* ctx, xmlErrorPtr e) {
+        if (e == nullptr || e->level < XML_ERR_ERROR) return;
+        std::string message = e->message ? e->message : "";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+            message.pop_back();
+        }
+        reader(ctx).set_error("XML解析エラー " + std::to_string(e->line) + "行: " + message);
+    }
+};
 
 DocumentReader::DocumentReader() = default;
 
 DocumentReader::~DocumentReader() {
-    if (reader_) xmlFreeTextReader(as_reader(reader_));
+    if (parser_) xmlFreeParserCtxt(as_parser(parser_));
 }
 
 void DocumentReader::set_error(std::string why) {
@@ -127,16 +121,15 @@ void DocumentReader::set_error(std::string why) {
 bool DocumentReader::open(const std::filesystem::path& file) {
     set_up_parser();
     input_ = std::make_unique<Input>();
-    input_->owner = this;
     input_->file.reset(std::fopen(file.c_str(), "rb"));
     if (!input_->file) return false;
 
     // The head of the document tells its encoding.
     std::string head(kChunk, '\0');
     head.resize(std::fread(head.data(), 1, head.size(), input_->file.get()));
+    if (head.empty() && std::ferror(input_->file.get())) set_error("XMLファイル読込エラー");
     const SniffResult sniff = sniff_encoding(head);
     int options = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
-    const char* encoding = "UTF-8";
     switch (sniff.encoding) {
         case SourceEncoding::Cp932:
         case SourceEncoding::Iso2022Jp:
@@ -149,92 +142,95 @@ bool DocumentReader::open(const std::filesystem::path& file) {
         case SourceEncoding::Other:
             // Another declared encoding: the parser reads the declaration itself.
             options = XML_PARSE_NONET;
-            encoding = nullptr;
             break;
         case SourceEncoding::Mismatch:
             set_error("XML文字コード不正 (UTF-16の宣言とバイトが合わない)");
             break;
     }
-    if (head.empty() && std::ferror(input_->file.get())) set_error("XMLファイル読込エラー");
-    if (!failed()) input_->take(std::string_view(head).substr(sniff.bom_length));
 
-    reader_ = xmlReaderForIO(Input::read, Input::close, input_.get(), nullptr, encoding, options);
-    if (!reader_) {
+    static xmlSAXHandler sax = [] {
+        xmlSAXHandler h{};
+        h.initialized = XML_SAX2_MAGIC;
+        h.startElementNs = Callbacks::start;
+        h.endElementNs = Callbacks::end;
+        h.characters = Callbacks::characters;
+        h.cdataBlock = Callbacks::characters;
+        h.ignorableWhitespace = Callbacks::characters;
+        h.internalSubset = Callbacks::doctype;
+        h.externalSubset = Callbacks::doctype;
+        h.getEntity = Callbacks::entity;
+        h.serror = Callbacks::error;
+        return h;
+    }();
+    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+    if (!parser) {
         set_error("XML解析エラー (読込の準備ができない)");
         return true;
     }
-    xmlTextReaderSetStructuredErrorHandler(as_reader(reader_), structured_error, this);
+    parser_ = parser;
+    parser->_private = this;
+    xmlCtxtUseOptions(parser, options);
+    if (!input_->decoder && sniff.encoding != SourceEncoding::Other) {
+        xmlSwitchEncoding(parser, XML_CHAR_ENCODING_UTF8);
+    }
+    input_->raw = head.substr(sniff.bom_length);
     return true;
 }
 
-bool DocumentReader::classify() {
-    switch (xmlTextReaderNodeType(as_reader(reader_))) {
-        case XML_READER_TYPE_ELEMENT:
-            node_ = Node::Element;
-            if (depth() > kMaxElementDepth) {
-                set_error("XML階層超過 (" + std::to_string(kMaxElementDepth) + "を超える)");
-                return false;
-            }
-            return true;
-        case XML_READER_TYPE_END_ELEMENT:
-            node_ = Node::EndElement;
-            return true;
-        case XML_READER_TYPE_TEXT:
-        case XML_READER_TYPE_CDATA:
-        case XML_READER_TYPE_WHITESPACE:
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-            node_ = Node::Text;
-            return true;
-        case XML_READER_TYPE_DOCUMENT_TYPE:
-            set_error("XML DOCTYPE拒否 (文書型宣言を持つ文書は読まない)");
+// Hands the parser the next piece of the document; false once nothing more can come.
+bool DocumentReader::feed() {
+    if (ended_ || failed() || !parser_) return false;
+    Input& in = *input_;
+    if (in.raw.empty()) {
+        in.raw.resize(kChunk);
+        in.raw.resize(std::fread(in.raw.data(), 1, kChunk, in.file.get()));
+        if (in.raw.empty() && std::ferror(in.file.get())) {
+            set_error("XMLファイル読込エラー");
             return false;
-        case XML_READER_TYPE_ENTITY_REFERENCE:
-        case XML_READER_TYPE_ENTITY:
-            set_error("XML実体参照拒否");
-            return false;
-        default:
-            node_ = Node::Other;
-            return true;
+        }
     }
+    const bool last = in.raw.empty();
+    std::string_view piece = in.raw;
+    if (in.decoder) {
+        in.out.clear();
+        if (!in.decoder->decode(in.raw, in.out)) {
+            set_error("XML文字コード不正 (" + std::to_string(in.decoder->error_offset()) +
+                      "バイト目)");
+            return false;
+        }
+        if (last && !in.decoder->finish()) {
+            set_error("XML文字コード不正 (文書の終わりで文字が切れている)");
+            return false;
+        }
+        piece = in.out;
+    }
+    events_.clear();
+    arena_.clear();
+    next_ = 0;
+    const int r = xmlParseChunk(as_parser(parser_), piece.data(), static_cast<int>(piece.size()),
+                                last ? 1 : 0);
+    in.raw.clear();
+    if (r != 0 && !failed()) set_error("XML解析エラー");
+    if (last) ended_ = true;
+    return !events_.empty() || !last;
 }
 
 bool DocumentReader::next() {
-    if (failed() || !reader_) return false;
-    int r;
-    if (pending_) {
-        pending_ = false;
-        r = 1;
-    } else {
-        r = xmlTextReaderRead(as_reader(reader_));
+    while (next_ >= events_.size()) {
+        if (failed() || !feed()) return false;
     }
-    if (r < 0) set_error("XML解析エラー");
-    if (r != 1 || failed()) return false;
-    return classify();
-}
-
-bool DocumentReader::skip_element() {
-    if (failed() || !reader_) return false;
-    const int r = xmlTextReaderNext(as_reader(reader_));
-    if (r < 0) set_error("XML解析エラー");
+    // A failure the parser found in the piece counts before the nodes it gave.
     if (failed()) return false;
-    pending_ = r == 1;
+    current_ = events_[next_++];
     return true;
 }
 
-std::string_view DocumentReader::name() const {
-    const xmlChar* n = xmlTextReaderConstName(as_reader(reader_));
-    return n ? std::string_view(reinterpret_cast<const char*>(n)) : std::string_view();
-}
-
-std::string_view DocumentReader::text() const {
-    const xmlChar* v = xmlTextReaderConstValue(as_reader(reader_));
-    return v ? std::string_view(reinterpret_cast<const char*>(v)) : std::string_view();
-}
-
-int DocumentReader::depth() const { return xmlTextReaderDepth(as_reader(reader_)); }
-
-bool DocumentReader::is_empty_element() const {
-    return xmlTextReaderIsEmptyElement(as_reader(reader_)) == 1;
+bool DocumentReader::skip_element() {
+    const int depth = current_.depth;
+    while (next()) {
+        if (current_.node == Node::EndElement && current_.depth == depth) return true;
+    }
+    return false;
 }
 
 }  // namespace conversion::xml
