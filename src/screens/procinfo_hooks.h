@@ -2,7 +2,7 @@
 // here; the program's windows fill the hooks (ProgramWindows). An empty hook does nothing.
 //
 // PROCINFO_REPROC_CLICK is the click of the button "再 処 理(&R)" (CMD index 0, the only
-// index). It is empty today; the re-processing request fills it with a function that
+// index); the program fills it with the re-processing request (reproc_request.h), which
 //   - takes the current step row, PROCINFO_FORM->current_step_row() (-1: the grid has no
 //     rows, nothing happens), and its step BRANCH_ROWS[row] (g4785254.h);
 //   - asks, runs the request and reports through the operator port;
