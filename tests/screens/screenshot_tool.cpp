@@ -31,49 +31,33 @@ void seed(platform::odbc::Connection& c) {
         const platform::odbc::Time t{8 + i % 10, i, 0};
         insert_history(c, {i, 0, s("R"), s("1"), s("01"), d, t, d, t, s(i % 2 ? "C001" : "C002")});
     }
+    // The two steps of run 30, the newest: a receive and its failed conversion.
+    struct Step {
+        int branch;
+        const char* type;
+        platform::odbc::Time start, end;
+        std::int64_t out_records, out_size;
+        const char *code, *detail, *file_end;
+    };
+    const Step steps[] = {
+        {1, "10", {14, 30, 0}, {14, 31, 0}, 0, 0, "0000", "0000", ".CII"},
+        {2, "31", {14, 31, 0}, {14, 33, 0}, 1200, 54000, "5100", "0001", "1001.LOC"},
+    };
     const platform::odbc::Date d{2024, 6, 1};
-    insert_history(c, {30,
-                       1,
-                       s("R"),
-                       s("1"),
-                       s("10"),
-                       d,
-                       platform::odbc::Time{14, 30, 0},
-                       d,
-                       platform::odbc::Time{14, 31, 0},
-                       s("C002"),
-                       s("K20001"),
-                       s("BP01"),
-                       s("1001"),
-                       n(1200),
-                       n(301200),
-                       n(0),
-                       n(0),
-                       s(" "),
-                       s("0000"),
-                       s("0000"),
-                       s("/EDI/RCV/00000030_RCV_C002________.CII")});
-    insert_history(c, {30,
-                       2,
-                       s("R"),
-                       s("1"),
-                       s("31"),
-                       d,
-                       platform::odbc::Time{14, 31, 0},
-                       d,
-                       platform::odbc::Time{14, 33, 0},
-                       s("C002"),
-                       s("K20001"),
-                       s("BP01"),
-                       s("1001"),
-                       n(1200),
-                       n(301200),
-                       n(1200),
-                       n(54000),
-                       s(" "),
-                       s("5100"),
-                       s("0001"),
-                       s("/EDI/RCV/00000030_RCV_C002________1001.LOC")});
+    for (const Step& st : steps) {
+        screens_test::HistoryRowSeed row{30,          st.branch, s("R"),   s("1"), s(st.type),
+                                         d,           st.start,  d,        st.end, s("C002"),
+                                         s("K20001"), s("BP01"), s("1001")};
+        row.in_records = n(1200);
+        row.in_size = n(301200);
+        row.out_records = n(st.out_records);
+        row.out_size = n(st.out_size);
+        row.mode = s(" ");
+        row.end_code = s(st.code);
+        row.detail_code = s(st.detail);
+        row.file = std::string("/EDI/RCV/00000030_RCV_C002________") + st.file_end;
+        insert_history(c, row);
+    }
 }
 
 bool check_and_save(QWidget* screen, const char* path) {
