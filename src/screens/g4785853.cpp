@@ -226,42 +226,31 @@ bool G4785853::restore_row(int row, const std::string& archive, const std::strin
     const std::string shown = name.empty() ? trimmed(history_name) : name;
     const fs::path source = archive + name, destination = work + name;
     std::error_code ec;
-    const bool in_archive = !name.empty() && fs::exists(source, ec);
-    const bool in_work = !name.empty() && fs::exists(destination, ec);
-    try {
-        if (in_archive && !lies_in(source, archive)) {
-            // A link out of the archive is no archived file of this folder.
-            report_missing(shown);
-            RESTORE_RESULT = "9999";
-            close();
-            return false;
-        }
-        if (in_archive && !in_work) {
-            if (!lies_in(destination, work)) {
-                report_failure(shown, "作業フォルダの外を指しています");
-                RESTORE_RESULT = "9999";
-                return false;
-            }
-            std::string reason;
-            if (core::FILE_COPY_NO_REPLACE(source.string(), destination.string(), &reason) != 0) {
-                report_failure(shown, reason);
-                RESTORE_RESULT = "9999";
-                return false;
-            }
-            return true;
-        }
-    } catch (const fs::filesystem_error& e) {  // a missing folder
-        report_failure(shown, e.code().message() + ": " + e.path1().string());
-        RESTORE_RESULT = "9999";
-        return false;
-    }
-    if (!in_archive && !in_work) {
+    if (!name.empty() && fs::exists(destination, ec)) return true;  // in place: never replaced
+    auto missing = [&] {
         report_missing(shown);
         RESTORE_RESULT = "9999";
         close();
         return false;
+    };
+    auto failed = [&](const std::string& reason) {
+        report_failure(shown, reason);
+        RESTORE_RESULT = "9999";
+        return false;  // the screen stays open: the operator sees which file failed
+    };
+    if (name.empty() || !fs::exists(source, ec)) return missing();
+    try {
+        // A link out of the archive is no archived file of this folder.
+        if (!lies_in(source, archive)) return missing();
+        if (!lies_in(destination, work)) return failed("作業フォルダの外を指しています");
+    } catch (const fs::filesystem_error& e) {  // a missing folder
+        return failed(e.code().message() + ": " + e.path1().string());
     }
-    return true;  // the work file is in place, or was there already: never replaced
+    std::string reason;
+    if (core::FILE_COPY_NO_REPLACE(source.string(), destination.string(), &reason) != 0) {
+        return failed(reason);
+    }
+    return true;
 }
 
 void G4785853::RESTORE_CANCEL() { close(); }

@@ -298,6 +298,13 @@ TEST_P(Restore, ALinkOutOfTheArchiveIsRefused) {
     EXPECT_EQ(texts(),
               (std::vector<std::string>{"選択したEDIファイルを復元しますか？", missing("L1.CII")}));
     EXPECT_FALSE(fs::exists(site / "RCV" / "L1.CII"));
+    // With the work file in place nothing is copied, so the link does not matter.
+    testsupport::write_file(site / "RCV" / "L1.CII", "work");
+    restore().RESTORE_MAIN("20");
+    port.messages.clear();
+    QTest::mouseClick(restore().Cmd_HUKUGEN, Qt::LeftButton);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"選択したEDIファイルを復元しますか？", kDone}));
+    EXPECT_EQ(testsupport::read_file(site / "RCV" / "L1.CII"), "work");
 }
 
 TEST_P(Restore, OpeningClearsThePreviousRunAndAnEmptyListRestoresNothing) {
