@@ -99,6 +99,58 @@ TEST_P(ConversionJobs, AReRunOfTheCiiStepDecodesTheRenumberedFile) {
     }
 }
 
+TEST_P(ConversionJobs, TheNewRunsRowsHoldEveryColumnAsWritten) {
+    add_center("C001", "1", "C");
+    const std::string stem = received_stem(8, "C001");
+    testsupport::write_file(rcv() / (received_stem(7, "C001") + ".CII"), golden("loadex01.cii"));
+    ASSERT_EQ(rerun("31", "R", "C001", rcv() / (received_stem(7, "C001") + ".CII")), "0000");
+
+    // Every column of both rows as stored, dates and times as text, in column order.
+    auto c = db_->connect();
+    auto rs =
+        c.query("SELECT * FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = 8 ORDER BY \"枝番\"");
+    const char* columns[] = {"通番",
+                             "枝番",
+                             "送受信種別",
+                             "相手先種別",
+                             "処理種別",
+                             "処理開始日付",
+                             "処理開始時刻",
+                             "処理終了日付",
+                             "処理終了時刻",
+                             "センターコード",
+                             "相手先企業コード",
+                             "BPID",
+                             "取引情報区分",
+                             "最終シーケンス番号",
+                             "入力レコード数",
+                             "入力ファイルサイズ",
+                             "出力レコード数",
+                             "出力ファイルサイズ",
+                             "格納モード",
+                             "終了コード",
+                             "詳細コード",
+                             "ファイル名"};
+    std::vector<std::vector<std::string>> stored;
+    for (; !rs.eof(); rs.move_next()) {
+        std::vector<std::string> row;
+        for (const char* column : columns) row.push_back(platform::odbc::to_text(rs[column]));
+        stored.push_back(row);
+    }
+    const std::string cii = (rcv() / (stem + ".CII")).string();
+    using Row = std::vector<std::string>;
+    EXPECT_EQ(
+        stored,
+        (std::vector<Row>{
+            {"8",        "0",    "R", "1",    "01", "2002/11/25", "09:05:07", "2002/11/25",
+             "09:05:07", "C001", " ", " ",    " ",  "0",          "0",        "0",
+             "0",        "0",    " ", "0000", " ",  " "},
+            {"8",        "1",    "R", "1",        "31",   "2002/11/25", "09:05:07", "2002/11/25",
+             "09:05:07", "C001", " ", "LOADEX01", "1001", "0",          "0",        "0",
+             "0",        "0",    "M", "0000",     "0000", cii},
+        }));
+}
+
 TEST_P(ConversionJobs, ACiiFileCutShortStopsTheDecodingWithItsCode) {
     add_center("C001", "2", "C");
     const std::string cii = golden("loadex01.cii");
@@ -165,6 +217,24 @@ TEST_P(ConversionJobs, AClassThatFailsAmongClassesThatConvertFailsTheJob) {
     EXPECT_EQ(rows_of_run[2].処理種別, "32");
     EXPECT_EQ(rows_of_run[2].終了コード, "0001");
     EXPECT_EQ(rows_of_run[2].BPID, "");  // nothing left over from the class before
+}
+
+TEST_P(ConversionJobs, AFirstFileThatFailsFailsTheJobThoughTheLastConverts) {
+    add_center("C001", "1", "C");
+    const std::string old_stem = send_stem(7, "C001"), stem = send_stem(8, "C001");
+    testsupport::write_file(snd() / (old_stem + "1001.LOC"), golden("loadex01.loc"));
+    // A file of the run that lists before it, of a class without a message group.
+    testsupport::write_file(snd() / (stem + "0901.LOC"), loadex_lines_of_class("0901"));
+    EXPECT_EQ(rerun("32", "S", "C001", snd() / (old_stem + "1001.LOC")), "7200");
+    EXPECT_TRUE(after_conversion.empty());
+    std::vector<HistoryRow> rows_of_run = rows(8);
+    ASSERT_EQ(rows_of_run.size(), 3u);
+    EXPECT_EQ(rows_of_run[0].終了コード, "7200");
+    EXPECT_EQ(rows_of_run[1].ファイル名, (snd() / (stem + "0901.LOC")).string());
+    EXPECT_EQ(rows_of_run[1].終了コード, "0001");
+    EXPECT_EQ(rows_of_run[2].ファイル名, (snd() / (stem + "1001.LOC")).string());
+    EXPECT_EQ(rows_of_run[2].終了コード, "0000");
+    EXPECT_EQ(rows_of_run[2].BPID, "LOADEX01");
 }
 
 TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {

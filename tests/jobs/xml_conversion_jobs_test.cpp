@@ -75,6 +75,8 @@ TEST_P(XmlConversionJobs, AReRunOfTheXmlStepConvertsTheDocumentThroughTheCiiFile
         EXPECT_EQ(r[1].終了コード, "0000");
         EXPECT_EQ(r[1].BPID, "LOADEX01");
         EXPECT_EQ(r[1].取引情報区分, "1001");
+        EXPECT_EQ(r[1].格納モード, "M");
+        EXPECT_EQ(r[1].詳細コード, "0000");
         EXPECT_EQ(r[1].ファイル名, (rcv() / (stem + ".XML")).string());
         EXPECT_EQ(r[2].処理種別, "31");
         EXPECT_EQ(r[2].終了コード, "0000");
@@ -152,6 +154,8 @@ TEST_P(XmlConversionJobs, ALocalStepOfAnXmlPartnerGoesOnToTheXmlDocument) {
     EXPECT_EQ(r[2].終了コード, "0000");
     EXPECT_EQ(r[2].BPID, "LOADEX01");
     EXPECT_EQ(r[2].取引情報区分, "1001");
+    EXPECT_EQ(r[2].格納モード, "M");
+    EXPECT_EQ(r[2].詳細コード, "0000");
     EXPECT_EQ(r[2].ファイル名, (snd() / (stem + ".CII")).string());
 }
 
