@@ -181,17 +181,9 @@ void Decoder::data_record() {
         skip_record_bytes(CII_RECORD_BODY);
         return;
     }
-    unsigned char head[7];
-    if (!read_record_bytes(reinterpret_cast<char*>(head), sizeof head)) return;
-    const int n = head[5] * 256 + head[6];
-    if (n == 0x8080) {
-        char more[8];
-        if (!read_record_bytes(more, sizeof more)) return;
-        const auto len = leading_integer(std::string_view(more + 1, 7));
-        decode_message(static_cast<std::int32_t>(len + 1), 17);
-    } else {
-        decode_message(n + 1, 9);
-    }
+    DataRecordHead head;
+    if (!DATA_RECORD_HEAD_READ(file_, head)) return stop(Truncated);
+    decode_message(head.length, head.used);
 }
 
 void Decoder::decode_message(std::int32_t msg_len, int used) {

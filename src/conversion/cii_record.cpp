@@ -250,6 +250,23 @@ std::size_t CiiFileReader::skip(std::size_t n) {
     return done;
 }
 
+bool DATA_RECORD_HEAD_READ(CiiFileReader& file, DataRecordHead& head) {
+    unsigned char bytes[7];
+    if (file.read(reinterpret_cast<char*>(bytes), sizeof bytes) != sizeof bytes) return false;
+    std::memcpy(head.digits, bytes, 5);
+    const int n = bytes[5] * 256 + bytes[6];
+    if (n != 0x8080) {
+        head.length = n + 1;
+        head.used = 9;
+        return true;
+    }
+    char more[8];
+    if (file.read(more, sizeof more) != sizeof more) return false;
+    head.length = static_cast<std::int32_t>(leading_integer(std::string_view(more + 1, 7)) + 1);
+    head.used = 17;
+    return true;
+}
+
 bool BlockReader::CII_BYTES_READ(char* buf, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {

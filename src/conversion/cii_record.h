@@ -150,6 +150,18 @@ class CiiFileReader {
     bool read_failed_ = false;
 };
 
+// The header of a data record after its two id bytes: five message-number digits, then the
+// stream length plus 9 as two bytes, or 0x80 0x80 and eight more bytes (0xF7 and the length
+// plus 17 as seven digits) in the long form.
+struct DataRecordHead {
+    char digits[5] = {};      // the message number as it stands
+    std::int32_t length = 0;  // the length field plus one, as the stream readers count it down
+    int used = 0;             // the bytes of the first block taken so far: 9, or 17
+};
+
+// Reads a data record's header; false when the file ends inside it.
+bool DATA_RECORD_HEAD_READ(CiiFileReader& file, DataRecordHead& head);
+
 // The data bytes of one message across its blocks: whenever the current block is used up,
 // the lead byte of the next block is passed over. CII_BLOCK_LEFT counts the data bytes not
 // yet read in the current block.

@@ -213,20 +213,13 @@ void CiiToXml::data_record() {
         skip_record_bytes(CII_RECORD_BODY);
         return;
     }
-    unsigned char head[7];
-    if (!read_record_bytes(reinterpret_cast<char*>(head), sizeof head)) return;
+    DataRecordHead head;
+    if (!DATA_RECORD_HEAD_READ(file_, head)) return stop(Truncated);
     const std::string seq =
-        std::to_string(leading_integer(std::string_view(reinterpret_cast<const char*>(head), 5)));
+        std::to_string(leading_integer(std::string_view(head.digits, sizeof head.digits)));
     out_.line_break();
     out_.start("JPTRM", "SEQ", seq);
-    const int n = head[5] * 256 + head[6];
-    if (n == 0x8080) {
-        char more[8];
-        if (!read_record_bytes(more, sizeof more)) return;
-        message(static_cast<std::int32_t>(leading_integer(std::string_view(more + 1, 7)) + 1), 17);
-    } else {
-        message(n + 1, 9);
-    }
+    message(head.length, head.used);
     if (!ctx_.stopped()) out_.end("JPTRM");
 }
 

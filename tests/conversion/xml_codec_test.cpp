@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "byte_vectors.h"
+#include "codec_fixture.h"
 #include "conversion/cii_record.h"
 #include "core/database.h"
 #include "golden_files.h"
@@ -28,20 +29,8 @@ using testing_support::expect_golden;
 using testing_support::golden_dir;
 using testing_support::hex;
 
-class XmlSite : public ::testing::TestWithParam<testsupport::Engine> {
+class XmlSite : public testing_support::CodecSite {
   protected:
-    void SetUp() override {
-        db_ = std::make_unique<testsupport::TestDatabase>(
-            GetParam(), std::vector<std::string>{"db/fixtures/format_masters.sql"});
-        core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
-        ctx_.log_folder = dir_.path();
-        platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
-    }
-    void TearDown() override {
-        platform::set_clock({});
-        core::RDO_CONN.close();
-    }
-
     // Runs the entry on `in` (written first) into `out`; answers CONV_ERR_CODE ("" on success).
     std::string run(const std::string& in_name, const std::string& in, const std::string& out_name,
                     std::int32_t serial = 123) {
@@ -49,11 +38,8 @@ class XmlSite : public ::testing::TestWithParam<testsupport::Engine> {
         XML_CODEC_MAIN(ctx_, (dir_ / in_name).string(), (dir_ / out_name).string(), serial);
         return ctx_.CONV_ERR_CODE;
     }
-    std::string file(const std::string& name) {
-        return fs::exists(dir_ / name) ? testsupport::read_file(dir_ / name) : std::string();
-    }
-    // The lines of ERR.LOG after the start lines.
-    std::vector<std::string> log_lines() {
+    // The lines of ERR.LOG after the start lines, as UTF-8.
+    std::vector<std::string> xml_log_lines() {
         std::vector<std::string> lines;
         const std::string text = file("ERR.LOG");
         for (std::size_t at = 0; at < text.size();) {
@@ -88,10 +74,6 @@ class XmlSite : public ::testing::TestWithParam<testsupport::Engine> {
         out += "0E" + std::string(trailer.bytes.data(), trailer.bytes.size());
         return out;
     }
-
-    std::unique_ptr<testsupport::TestDatabase> db_;
-    testsupport::TempDir dir_;
-    ConversionContext ctx_;
 };
 
 // A header element of LOADEX01 (class 1001), the fields that matter and no others.
@@ -141,7 +123,7 @@ TEST_P(XmlSite, GoldenDocumentsInEachEncodingAndBackToTheSameBytes) {
             EXPECT_EQ(hex(file("back.CII")), hex(cii));
         }
         std::filesystem::remove(dir_ / "back.CII");
-        EXPECT_EQ(log_lines(), std::vector<std::string>{});
+        EXPECT_EQ(xml_log_lines(), std::vector<std::string>{});
     }
 }
 
@@ -181,6 +163,15 @@ TEST_P(XmlSite, EachCallClearsThePreviousResultsAndLeavesItsGroup) {
     EXPECT_EQ(ctx_.GROUP_HEADER.bytes[0], ' ');
 }
 
+// No conversion runs without its log: a log folder that cannot be written gives 9999 and no
+// document.
+TEST_P(XmlSite, ALogThatCannotBeWrittenGives9999AndNoDocument) {
+    const std::string cii = testsupport::read_file(golden_dir() / "loadex01.cii");
+    ctx_.log_folder = dir_ / "no-such-folder";
+    EXPECT_EQ(run("in.CII", cii, "out.xml"), "9999");
+    EXPECT_FALSE(fs::exists(dir_ / "out.xml"));
+}
+
 // Every stop writes its code to ERR.LOG and leaves the output as it was before the call.
 TEST_P(XmlSite, StopsLeaveTheOutputAsItWas) {
     const std::string loadex = testsupport::read_file(golden_dir() / "loadex01.cii");
@@ -214,7 +205,7 @@ TEST_P(XmlSite, StopsLeaveTheOutputAsItWas) {
             run(in_name, c.input, out);
         }
         EXPECT_EQ(ctx_.CONV_ERR_CODE, c.code);
-        const auto lines = log_lines();
+        const auto lines = xml_log_lines();
         if (c.log.empty()) {
             EXPECT_EQ(lines, std::vector<std::string>{});
             continue;
@@ -279,7 +270,7 @@ TEST_P(XmlSite, RecordsAndMessagesOutsideAnyGroupAreLoggedAndPassedOver) {
     std::string stray;
     MESSAGE_BLOCKS_APPEND(stray, BLOCK_SIZE_M, true, 1, bytes({1, 1, 'Z'}));
     ASSERT_EQ(run("in.CII", stray + group, "out.xml"), "");
-    EXPECT_EQ(log_lines(), std::vector<std::string>{"0008"});
+    EXPECT_EQ(xml_log_lines(), std::vector<std::string>{"0008"});
     EXPECT_EQ(file("out.xml").find("Z"), std::string::npos);
 
     fs::remove(dir_ / "ERR.LOG");
@@ -288,7 +279,7 @@ TEST_P(XmlSite, RecordsAndMessagesOutsideAnyGroupAreLoggedAndPassedOver) {
                            "<JPTRM SEQ=\"2\"><JP00999>Q</JP00999><JP00001>A</JP00001></JPTRM>"),
                   "out.CII"),
               "");
-    EXPECT_EQ(log_lines(), (std::vector<std::string>{"0008", "0010JP00999"}));
+    EXPECT_EQ(xml_log_lines(), (std::vector<std::string>{"0008", "0010JP00999"}));
     const std::string cii = file("out.CII");
     ASSERT_EQ(cii.size(), 3u * 251u);
     EXPECT_EQ(hex(cii.substr(251, 13)),
@@ -348,7 +339,7 @@ TEST_P(XmlSite, HostileAndBrokenDocumentsAreRefused) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(run("in.xml", c.doc, "out.CII"), "9999");
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-        const auto lines = log_lines();
+        const auto lines = xml_log_lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind(c.log_start, 0), 0u) << lines[0];
         EXPECT_EQ(lines[0].find("SECRET"), std::string::npos);
