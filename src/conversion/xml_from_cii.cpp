@@ -236,6 +236,8 @@ void CiiToXml::message(std::int32_t length, int used) {
 
     using Kind = CiiElement::Kind;
     for (;;) {
+        // A long message goes out while it is written, so that memory stays bounded.
+        if (!out_.flush_if_full()) return stop(Failure, "XMLファイル書込エラー");
         const CiiElement e = cii_element_read(blocks_, mode_, remaining);
         switch (e.kind) {
             case Kind::EndOfInput:

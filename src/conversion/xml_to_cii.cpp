@@ -26,6 +26,10 @@ using namespace err_code::xml;
 using err_code::Failure;
 constexpr LogOnly kLogOnly = LogOnly::Yes, kStop = LogOnly::No;
 
+// The most text taken from one element: far more than the longest value in any form (65535
+// bytes, twice that in hexadecimal digits), with room for blanks around it.
+constexpr std::size_t kMaxElementText = 1 << 20;
+
 class XmlToCii {
   public:
     XmlToCii(ConversionContext& ctx, DocumentReader& in, CiiFileWriter& out)
@@ -146,10 +150,18 @@ bool XmlToCii::element_text(std::string& text) {
     text.clear();
     if (in_.is_empty_element()) return true;
     const int depth = in_.depth();
+    bool cut = false;
     while (in_.next()) {
         if (in_.node() == DocumentReader::Node::Text) {
-            text += in_.text();
+            // More text than any value can carry is cut, so that memory stays bounded.
+            const std::string_view piece = in_.text();
+            if (text.size() + piece.size() <= kMaxElementText) {
+                text += piece;
+            } else {
+                cut = true;
+            }
         } else if (in_.node() == DocumentReader::Node::EndElement && in_.depth() == depth) {
+            if (cut) log(NotInLayout, "-02");
             return true;
         }
     }

@@ -287,6 +287,20 @@ TEST_P(XmlSite, RecordsAndMessagesOutsideAnyGroupAreLoggedAndPassedOver) {
     EXPECT_EQ(cii.substr(502, 7), "0E00001");
 }
 
+// A value longer than a CII value can carry is cut to 65535 bytes and logged; the text of an
+// element is taken only so far (1 MiB), so that memory stays bounded.
+TEST_P(XmlSite, OverlongValuesAreCutAndLogged) {
+    const std::string doc = document(loadex_header() + "<JPTRM SEQ=\"1\"><JP00001>" +
+                                     std::string(2 << 20, 'A') + "</JP00001></JPTRM>");
+    ASSERT_EQ(run("in.xml", doc, "out.CII"), "");
+    EXPECT_EQ(xml_log_lines(), (std::vector<std::string>{"0010-02", "0010-02"}));
+    const std::string cii = file("out.CII");
+    // The message: its long-form header, the item 1 with the length F2 FF FF and 65535 bytes.
+    EXPECT_EQ(hex(cii.substr(251 + 7, 3)), hex(bytes({0x80, 0x80, 0xF7})));
+    EXPECT_EQ(cii.substr(251 + 10, 7), "00" + std::to_string(65535 + 4 + 17));
+    EXPECT_EQ(hex(cii.substr(251 + 17, 4)), hex(bytes({0x01, 0xF2, 0xFF, 0xFF})));
+}
+
 // ---- Partner documents ------------------------------------------------------------------------
 
 // Documents that must be refused: each ends with 9999 and a log line in well under a second
