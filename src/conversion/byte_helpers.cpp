@@ -66,16 +66,6 @@ std::string BYTES_TO_STR(std::string_view field) {
     return out;
 }
 
-void cii_length_append(std::string& out, std::uint32_t length) {
-    if (length < 240) {
-        out += static_cast<char>(length);
-        return;
-    }
-    out += static_cast<char>(0xF2);
-    out += static_cast<char>((length >> 8) & 0xFF);
-    out += static_cast<char>(length & 0xFF);
-}
-
 bool FILE_BYTES_READ(std::istream& in, char* buf, std::int32_t& count) {
     if (count <= 0) return false;
     in.read(buf, count);

@@ -71,7 +71,15 @@ CiiLength CII_LENGTH_READ(NextByte&& next_byte, std::int32_t& remaining) {
 
 // The length bytes of a value of `length` bytes (0-65535): one byte below 240, else 0xF2,
 // the high byte and the low byte. Appended to `out`.
-void cii_length_append(std::string& out, std::uint32_t length);
+inline void cii_length_append(std::string& out, std::uint32_t length) {
+    if (length < 240) {
+        out.push_back(static_cast<char>(length));
+        return;
+    }
+    const char bytes[3] = {static_cast<char>(0xF2), static_cast<char>((length >> 8) & 0xFF),
+                           static_cast<char>(length & 0xFF)};
+    out.append(bytes, 3);
+}
 
 // ---- Reading a binary file ----------------------------------------------------------------
 

@@ -264,18 +264,23 @@ namespace {
 // True when the last byte of s is a lead byte without its second byte. Only the run of
 // lead-range bytes at the end needs a look: the byte before it ends a character, and the
 // run pairs up from there (every lead-range byte is also a trail byte).
+}  // namespace
+
 bool ends_inside_character(std::string_view s) {
     std::size_t run = 0;
     while (run < s.size() && is_lead_byte(byte_at(s, s.size() - 1 - run))) ++run;
     return run % 2 == 1;
 }
 
-}  // namespace
-
 std::string CHARSET_CONVERT_8BIT(std::string_view bytes) {
-    std::string out(bytes);
-    if (ends_inside_character(bytes)) out.back() = QUESTION;
+    std::string out;
+    CHARSET_CONVERT_8BIT(bytes, out);
     return out;
+}
+
+void CHARSET_CONVERT_8BIT(std::string_view bytes, std::string& out) {
+    if (bytes.data() != out.data() || bytes.size() != out.size()) out.assign(bytes);
+    if (ends_inside_character(bytes)) out.back() = QUESTION;
 }
 
 std::string JIS_TO_SJIS(std::string_view jis) {
@@ -341,14 +346,19 @@ std::string CHARSET_CONVERT_16BIT(std::string_view bytes, std::string_view code)
 }
 
 std::string to_full_width(std::string_view sjis) {
+    std::string out;
+    to_full_width(sjis, out);
+    return out;
+}
+
+void to_full_width(std::string_view sjis, std::string& out) {
     const FullWidthTables& t = full_width_tables();
     // Two-byte text is mostly double-byte already: copy that part as it is.
     std::size_t i = 0;
     while (i + 1 < sjis.size() && is_lead_byte(byte_at(sjis, i))) i += 2;
-    if (i == sjis.size()) return std::string(sjis);
-    std::string out;
+    out.assign(sjis.substr(0, i));
+    if (i == sjis.size()) return;
     out.reserve(sjis.size() * 2);
-    out.append(sjis.substr(0, i));
     while (i < sjis.size()) {
         unsigned char b = byte_at(sjis, i);
         if (is_lead_byte(b)) {
@@ -372,7 +382,6 @@ std::string to_full_width(std::string_view sjis) {
             i += 1;
         }
     }
-    return out;
 }
 
 void STR_TO_WIDE_BYTES(std::span<char> field, std::string& text) {

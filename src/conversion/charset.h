@@ -18,6 +18,10 @@ inline constexpr char CHARSET_UTF16LE = 'U';
 // after it are one character, any other byte one character. The bytes come back as they
 // are, except a lead byte that ends the value without its second byte, which becomes "?".
 std::string CHARSET_CONVERT_8BIT(std::string_view bytes);
+// True when the bytes end with a lead byte that lacks its second byte.
+bool ends_inside_character(std::string_view bytes);
+// The same into `out` (its storage reused; `bytes` may be `out` itself).
+void CHARSET_CONVERT_8BIT(std::string_view bytes, std::string& out);
 
 // Converts two-byte text by a conversion code of two letters, the source set then the
 // target set ("SM": JIS X 0208 bytes to CP932 text); a letter other than "S" and "U"
@@ -45,6 +49,8 @@ std::string SJIS_TO_JIS(std::string_view sjis);
 // become full-width katakana with a following voiced or semi-voiced mark composed
 // ("ｶﾞ" "ガ", "ﾊﾟ" "パ", "ｳﾞ" "ヴ"); every other character is kept.
 std::string to_full_width(std::string_view sjis);
+// The same into `out` (its storage reused).
+void to_full_width(std::string_view sjis, std::string& out);
 
 // Replaces `text` (CP932) by its full-width form, then fills the field with it as
 // STR_TO_BYTES does (blank-filled, cut, never a byte outside the field).

@@ -295,8 +295,10 @@ void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
     if (len.status == CiiLength::Status::EndOfInput) return stop(Truncated);
     if (len.status == CiiLength::Status::Invalid) log(BadLength);
     if (len.value == 0) return stop(ZeroLength);
-    value_.resize(static_cast<std::size_t>(len.value));
-    if (!blocks_.CII_BYTES_READ(value_.data(), value_.size())) return stop(Truncated);
+    std::string_view value;
+    if (!blocks_.CII_BYTES_VIEW(static_cast<std::size_t>(len.value), value_, value)) {
+        return stop(Truncated);
+    }
     remaining -= len.value;
 
     if (excess_depth_ > 0) return log(NotInLayout);
@@ -311,7 +313,7 @@ void Decoder::item(std::int64_t tag, std::int32_t& remaining) {
     if (link.local == 0) return;                      // no local item to put it in
     if (here.beyond) return log(NotInLayout, "-01");  // an occurrence the local layout lacks
 
-    const LocalValue r = CII_VALUE_TO_LOCAL(items(e), ctx_.LOCAL_ITEMS(link.local), value_,
+    const LocalValue r = CII_VALUE_TO_LOCAL(items(e), ctx_.LOCAL_ITEMS(link.local), value,
                                             ctx_.GROUP_HEADER.charset_16bit(), link.width, text_);
     if (r == LocalValue::NoConversion) return log(NoConversion);
     if (r == LocalValue::Cut) log(NotInLayout, "-02");

@@ -152,17 +152,23 @@ bool MessageEncoder::item(std::int32_t i) {
     }
     const std::string_view local =
         local_item_bytes(ctx_.LOCAL_LINE, link.position + lv.offset, link.width);
+    std::string_view value;
     if (!local_to_cii_value(E, ctx_.LOCAL_ITEMS(link.local), local,
-                            ctx_.GROUP_HEADER.charset_16bit(), value_)) {
+                            ctx_.GROUP_HEADER.charset_16bit(), value_, value)) {
         return true;
     }
-    if (cii_value_fit(value_)) ctx_.ERR_LOG_WRITE(NotInLayout, "-02", LogOnly::Yes);
+    if (value.size() > CII_MAX_VALUE) {
+        if (value.data() != value_.data()) value_.assign(value);
+        cii_value_fit(value_);
+        value = value_;
+        ctx_.ERR_LOG_WRITE(NotInLayout, "-02", LogOnly::Yes);
+    }
     if (levels_.size() > 1) {
         lv.has_data = true;
         flush_pending(lv);
         lv.written = true;
     }
-    if (!cii_item_append(stream_, E.項目No, mode_, value_)) {
+    if (!cii_item_append(stream_, E.項目No, mode_, value)) {
         ctx_.ERR_LOG_WRITE(BadItemNumber, "", LogOnly::No);
         return false;
     }

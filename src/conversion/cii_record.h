@@ -139,6 +139,13 @@ class CiiFileReader {
     std::size_t read(char* dst, std::size_t n);
     // Passes over up to n bytes; the number passed over.
     std::size_t skip(std::size_t n);
+    // The bytes read from the file and not yet taken, and taking n <= buffered() of them.
+    std::size_t buffered() const { return end_ - pos_; }
+    std::string_view take(std::size_t n) {
+        std::string_view bytes(buffer_.data() + pos_, n);
+        pos_ += n;
+        return bytes;
+    }
 
   private:
     int get_slow();
@@ -188,6 +195,20 @@ class BlockReader {
 
     // Fills buf with the next n data bytes; false when the file ends first.
     bool CII_BYTES_READ(char* buf, std::size_t n);
+
+    // The next n data bytes as a view, valid until the next read: into the file's buffer
+    // when they lie in it and in the current block, else copied into `spill`. False when
+    // the file ends first.
+    bool CII_BYTES_VIEW(std::size_t n, std::string& spill, std::string_view& bytes) {
+        if (static_cast<std::int64_t>(n) <= CII_BLOCK_LEFT && n <= file_.buffered()) {
+            bytes = file_.take(n);
+            CII_BLOCK_LEFT -= static_cast<std::int32_t>(n);
+            return true;
+        }
+        spill.resize(n);
+        bytes = spill;
+        return CII_BYTES_READ(spill.data(), n);
+    }
 
     // Passes over the bytes left in the current block; false when the file ends first.
     bool skip_rest_of_block();

@@ -6,12 +6,7 @@
 
 namespace conversion {
 
-bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode) {
-    if (mode == TagMode::OneByte) {
-        if (item_no < 0 || item_no > 239) return false;
-        out.push_back(static_cast<char>(item_no));
-        return true;
-    }
+bool cii_two_byte_tag_append(std::string& out, std::int64_t item_no) {
     if (item_no >= 0 && item_no <= 0xEFFF) {
         out.push_back(static_cast<char>((item_no >> 8) & 0xFF));
         out.push_back(static_cast<char>(item_no & 0xFF));

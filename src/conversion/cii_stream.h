@@ -30,8 +30,14 @@ enum class TagMode { OneByte, TwoByte };
 
 // Appends the tag of an item number: one byte in one-byte mode (0-239); in two-byte mode two
 // bytes for 0-0xEFFF, three for 0x10000-0x7FFFF. False, with nothing appended, for a number
-// the mode cannot carry.
-bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode);
+// the mode cannot carry. (The one-byte case, met for most items, is inline.)
+bool cii_two_byte_tag_append(std::string& out, std::int64_t item_no);
+inline bool cii_tag_append(std::string& out, std::int64_t item_no, TagMode mode) {
+    if (mode == TagMode::TwoByte) return cii_two_byte_tag_append(out, item_no);
+    if (item_no < 0 || item_no > 239) return false;
+    out.push_back(static_cast<char>(item_no));
+    return true;
+}
 
 // Appends the start of a repeated group whose row has the マルチ明細番号 `multi_no`:
 //   one-byte mode: 0xFA;

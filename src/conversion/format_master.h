@@ -45,7 +45,9 @@ struct FORMAT_ITEM_REC {
     std::string 固定項目値;
     std::string 変換エラー対処;
 
-    bool is_group() const { return 属性 == "M"; }
+    // The one-letter 属性, or 0 for any other text.
+    char attribute() const { return 属性.size() == 1 ? 属性[0] : '\0'; }
+    bool is_group() const { return attribute() == 'M'; }
     // 繰返し数 with 0 (or less) counting as 1.
     std::int32_t repeat() const { return 繰返し数 < 1 ? 1 : 繰返し数; }
 };

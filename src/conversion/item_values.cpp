@@ -2,6 +2,9 @@
 #include "conversion/item_values.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "conversion/byte_helpers.h"
 #include "conversion/charset.h"
@@ -35,6 +38,35 @@ void increment(std::string& digits) {
 }
 
 std::int64_t non_negative(std::int64_t v) { return v < 0 ? 0 : v; }
+
+// Appends the digits from text[i] on to `out`, passing over blanks among them; i ends at the
+// first character that is neither.
+// The digits at the start of p[0..n): numbers in local fields are long runs of zero-filled
+// digits, so eight bytes are tested at once while they are all digits.
+std::size_t digit_run(const char* p, std::size_t n) {
+    std::size_t k = 0;
+    for (std::uint64_t w = 0; k + 8 <= n; k += 8) {
+        std::memcpy(&w, p + k, 8);
+        // Every byte 0x30-0x39: its high nibble is 3, and still 3 after adding 6.
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+        if (((w & kHigh) | (((w + 0x0606060606060606u) & kHigh) >> 4)) != 0x3333333333333333u) {
+            break;
+        }
+    }
+    while (k < n && is_digit(p[k])) ++k;
+    return k;
+}
+
+void take_digits(std::string_view text, std::size_t& i, std::string& out) {
+    const std::size_t n = text.size();
+    while (i < n) {
+        const std::size_t j = i + digit_run(text.data() + i, n - i);
+        out.append(text.data() + i, j - i);
+        i = j;
+        if (i == n || text[i] != ' ') break;
+        ++i;
+    }
+}
 
 // Decimal places as the arithmetic uses them: a master value beyond any sensible number of
 // places is taken as that bound, so that no absurd value can make a text of gigabytes.
@@ -99,21 +131,12 @@ void DecimalText::floor_to(std::int64_t places) {
 DecimalText leading_decimal(std::string_view text) {
     DecimalText d;
     std::size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && text[i] == ' ') ++i;
-    };
-    skip();
+    while (i < text.size() && text[i] == ' ') ++i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         d.negative = text[i++] == '-';
     }
-    for (; i < text.size() && (text[i] == ' ' || is_digit(text[i])); ++i) {
-        if (text[i] != ' ') d.whole.push_back(text[i]);
-    }
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && (text[i] == ' ' || is_digit(text[i])); ++i) {
-            if (text[i] != ' ') d.fraction.push_back(text[i]);
-        }
-    }
+    take_digits(text, i, d.whole);
+    if (i < text.size() && text[i] == '.') take_digits(text, ++i, d.fraction);
     strip_leading_zeros(d.whole);
     if (d.is_zero()) d.negative = false;
     return d;
@@ -123,20 +146,35 @@ DecimalText leading_decimal(std::string_view text) {
 
 namespace {
 
+// The leading decimal number times 10^places, rounded toward minus infinity, its last
+// E.長さ digits without leading zeros. Worked out in `value` itself, on the digits of the
+// number: the whole digits and the first `places` after the point make the product's
+// whole part; a negative number whose dropped digits are not all zeros goes one lower.
 bool number_value(const FORMAT_ITEM_REC& E, std::string_view local, std::string& value) {
-    DecimalText d = leading_decimal(local);
-    d.shift(places_of(E.小数部長さ));
-    d.floor_to(0);
-    std::string digits = d.whole;
-    const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
-    if (digits.size() > keep) {
-        digits.erase(0, digits.size() - keep);
-        strip_leading_zeros(digits);
+    std::string& digits = value;
+    digits.clear();
+    std::size_t i = 0;
+    while (i < local.size() && local[i] == ' ') ++i;
+    bool negative = false;
+    if (i < local.size() && (local[i] == '-' || local[i] == '+')) negative = local[i++] == '-';
+    take_digits(local, i, digits);
+    const std::size_t whole = digits.size() + static_cast<std::size_t>(places_of(E.小数部長さ));
+    if (i < local.size() && local[i] == '.') take_digits(local, ++i, digits);
+    bool dropped_nonzero = false;
+    if (digits.size() > whole) {
+        dropped_nonzero = digits.find_first_not_of('0', whole) != std::string::npos;
+        digits.resize(whole);
+    } else {
+        digits.append(whole - digits.size(), '0');
     }
-    if (digits.empty()) return false;
-    value.clear();
-    if (d.negative) value.push_back('-');
-    value += digits;
+    if (negative && dropped_nonzero) increment(digits);
+    // The last E.長さ digits, without the leading zeros of the number or of the cut.
+    const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
+    std::size_t from = digits.size() > keep ? digits.size() - keep : 0;
+    from = digits.find_first_not_of('0', from);
+    if (from == std::string::npos) return false;
+    digits.erase(0, from);
+    if (negative) digits.insert(digits.begin(), '-');
     return true;
 }
 
@@ -157,6 +195,13 @@ bool date_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J, std::string_
     }
     const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
     if (t.size() > keep) t.erase(0, t.size() - keep);
+    if (std::all_of(t.begin(), t.end(), is_digit)) {
+        // Digits alone (the common yyyymmdd): the number is they without leading zeros.
+        const std::size_t from = t.find_first_not_of('0');
+        if (from == std::string::npos) return false;
+        value.assign(t, from);
+        return value != "20000000";
+    }
     // The decimal text of its leading number: no leading zeros, a fraction without its
     // trailing zeros ("1.5" stays "1.5").
     DecimalText n = leading_decimal(t);
@@ -173,65 +218,109 @@ bool date_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J, std::string_
 }  // namespace
 
 bool local_to_cii_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J,
-                        std::string_view local_text, char charset_16bit, std::string& value) {
-    const std::string& a = E.属性;
-    if (a == "9" || a == "N") return number_value(E, local_text, value);
-    if (a == "X") {
-        value = CHARSET_CONVERT_8BIT(trim_blanks(local_text));
-        return !value.empty();
-    }
-    if (a == "B") {
-        value.assign(local_text);
-        if (static_cast<std::int64_t>(value.size()) < J.長さ) {
-            value.append(static_cast<std::size_t>(J.長さ) - value.size(), ' ');
+                        std::string_view local_text, char charset_16bit, std::string& scratch,
+                        std::string_view& value) {
+    bool made = false;
+    switch (E.attribute()) {
+        case '9':
+        case 'N':
+            made = number_value(E, local_text, scratch);
+            break;
+        case 'X':
+            value = trim_blanks(local_text);
+            if (!ends_inside_character(value)) return !value.empty();
+            CHARSET_CONVERT_8BIT(value, scratch);
+            made = true;
+            break;
+        case 'B':
+            value = local_text;
+            if (static_cast<std::int64_t>(value.size()) >= J.長さ) return !value.empty();
+            scratch.assign(local_text);
+            scratch.append(static_cast<std::size_t>(J.長さ) - scratch.size(), ' ');
+            made = true;
+            break;
+        case 'Y':
+            made = date_value(E, J, local_text, scratch);
+            break;
+        case 'K': {
+            to_full_width(trim_blanks(local_text), scratch);
+            cut_to(scratch, E.長さ);
+            if (scratch.empty()) return false;
+            const char target = charset_letter(charset_16bit);
+            if (target == 'M') {
+                CHARSET_CONVERT_8BIT(scratch, scratch);  // what the conversion to itself does
+            } else {
+                scratch = CHARSET_CONVERT_16BIT(scratch, 'M', target);
+            }
+            made = true;
+            break;
         }
-        return !value.empty();
+        default:
+            return false;  // an attribute without a conversion: the item is left out
     }
-    if (a == "Y") return date_value(E, J, local_text, value);
-    if (a == "K") {
-        std::string wide = to_full_width(trim_blanks(local_text));
-        cut_to(wide, E.長さ);
-        if (wide.empty()) return false;
-        value = CHARSET_CONVERT_16BIT(wide, 'M', charset_letter(charset_16bit));
-        return !value.empty();
-    }
-    return false;  // an attribute without a conversion: the item is left out
+    value = scratch;
+    return made && !value.empty();
 }
 
 // ---- Receiving ------------------------------------------------------------------------------
 
 namespace {
 
+// The number of the CII text divided by 10^E.小数部長さ, rounded toward minus infinity to
+// L.小数部長さ places, as a local field: sign, whole digits padded with zeros or cut (the
+// sign takes a place of the field), the point and the places. Worked out in `text` on the
+// number's digits, as number_value does.
 LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_view one,
                        std::string& text) {
-    DecimalText d = leading_decimal(one);
-    d.shift(-places_of(E.小数部長さ));
+    std::string& digits = text;
+    digits.clear();
+    std::size_t i = 0;
+    while (i < one.size() && one[i] == ' ') ++i;
+    bool negative = false;
+    if (i < one.size() && (one[i] == '-' || one[i] == '+')) negative = one[i++] == '-';
+    take_digits(one, i, digits);
+    std::int64_t point = static_cast<std::int64_t>(digits.size()) - places_of(E.小数部長さ);
+    if (i < one.size() && one[i] == '.') take_digits(one, ++i, digits);
+    if (digits.find_first_not_of('0') == std::string::npos) negative = false;  // no "-0"
+    if (point < 0) {
+        digits.insert(0, static_cast<std::size_t>(-point), '0');
+        point = 0;
+    }
+    // Rounded to the local places: the digits up to `kept` stay.
     const std::int64_t places = places_of(L.小数部長さ);
-    d.floor_to(places);
-    // The sign takes a place of the field; the digits are padded or cut, never the sign.
-    const std::int64_t digits =
-        non_negative(static_cast<std::int64_t>(L.長さ) - places - (d.negative ? 1 : 0));
-    std::string whole = d.whole;
+    const std::size_t kept = static_cast<std::size_t>(point + places);
+    bool dropped_nonzero = false;
+    if (digits.size() > kept) {
+        dropped_nonzero = digits.find_first_not_of('0', kept) != std::string::npos;
+        digits.resize(kept);
+    } else {
+        digits.append(kept - digits.size(), '0');
+    }
+    if (negative && dropped_nonzero) increment(digits);  // toward minus infinity
+    // The whole digits (without leading zeros) padded or cut to the field.
+    const std::size_t whole_end = digits.size() - static_cast<std::size_t>(places);
+    std::size_t whole_from = digits.find_first_not_of('0');
+    if (whole_from == std::string::npos || whole_from > whole_end) whole_from = whole_end;
+    const std::size_t width = static_cast<std::size_t>(
+        non_negative(static_cast<std::int64_t>(L.長さ) - places - (negative ? 1 : 0)));
+    const std::size_t whole = whole_end - whole_from;
     bool cut = false;
-    if (static_cast<std::int64_t>(whole.size()) > digits) {
-        whole.erase(0, whole.size() - static_cast<std::size_t>(digits));
+    if (whole > width) {
+        digits.erase(0, whole_end - width);
         cut = true;
     } else {
-        whole.insert(0, static_cast<std::size_t>(digits) - whole.size(), '0');
+        digits.erase(0, whole_from);
+        digits.insert(0, width - whole, '0');
     }
-    text.clear();
-    if (d.negative) text.push_back('-');
-    text += whole;
-    if (places != 0) {
-        text.push_back('.');
-        text += d.fraction;
-    }
+    if (places != 0) digits.insert(digits.size() - static_cast<std::size_t>(places), 1, '.');
+    if (negative) digits.insert(digits.begin(), '-');
     return cut ? LocalValue::Cut : LocalValue::Converted;
 }
 
-void date_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_view one,
+void date_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::string_view value,
                std::string& text) {
-    std::string t(one);
+    std::string t;
+    CHARSET_CONVERT_8BIT(value, t);
     std::size_t e_len = static_cast<std::size_t>(non_negative(E.長さ));
     // Zeros beyond the local length and the six digits of the century rule change nothing
     // of the result: no more of them are put in front.
@@ -262,19 +351,33 @@ void pad_full_width(std::string& text, std::int64_t width) {
 LocalValue CII_VALUE_TO_LOCAL(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L,
                               std::string_view value, char charset_16bit, std::int32_t width,
                               std::string& text) {
-    const std::string pair = E.属性 + L.属性;
+    // The two 属性 one after the other: every pair with a conversion has two characters.
+    std::array<char, 2> pair{};
+    if (E.属性.size() + L.属性.size() == 2) {
+        const std::string_view e = E.属性, l = L.属性;
+        pair = e.size() == 2   ? std::array{e[0], e[1]}
+               : e.size() == 1 ? std::array{e[0], l[0]}
+                               : std::array{l[0], l[1]};
+    }
+    auto is = [&](const char(&p)[3]) { return pair[0] == p[0] && pair[1] == p[1]; };
     LocalValue result = LocalValue::Converted;
-    if (pair == "9N" || pair == "99" || pair == "N9" || pair == "NN") {
-        result = number_text(E, L, CHARSET_CONVERT_8BIT(value), text);
-    } else if (pair == "Y9" || pair == "YY" || pair == "9Y") {
-        date_text(E, L, CHARSET_CONVERT_8BIT(value), text);
-    } else if (pair == "XX") {
-        text = CHARSET_CONVERT_8BIT(value);
+    if (is("9N") || is("99") || is("N9") || is("NN")) {
+        // A character cut at the value's end stops the number as its "?" would.
+        result = number_text(E, L, value, text);
+    } else if (is("Y9") || is("YY") || is("9Y")) {
+        date_text(E, L, value, text);
+    } else if (is("XX")) {
+        CHARSET_CONVERT_8BIT(value, text);
         if (static_cast<std::int64_t>(text.size()) < L.長さ) {
             text.append(static_cast<std::size_t>(L.長さ) - text.size(), ' ');
         }
-    } else if (pair == "KK") {
-        text = CHARSET_CONVERT_16BIT(value, charset_letter(charset_16bit), 'M');
+    } else if (is("KK")) {
+        const char source = charset_letter(charset_16bit);
+        if (source == 'M') {
+            CHARSET_CONVERT_8BIT(value, text);  // what the conversion to itself does
+        } else {
+            text = CHARSET_CONVERT_16BIT(value, source, 'M');
+        }
         if (cut_to(text, width)) result = LocalValue::Cut;
         pad_full_width(text, width);
     } else {
@@ -283,7 +386,7 @@ LocalValue CII_VALUE_TO_LOCAL(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L
     }
     if (cut_to(text, width)) {
         result = LocalValue::Cut;
-        if (pair == "XX") text.append(static_cast<std::size_t>(width) - text.size(), ' ');
+        if (is("XX")) text.append(static_cast<std::size_t>(width) - text.size(), ' ');
     }
     return result;
 }

@@ -33,9 +33,12 @@ DecimalText leading_decimal(std::string_view text);
 
 // The CII value of an item from its local text (the bytes of its local field, fewer where
 // the line ends earlier). E is the CII row, J the local row, charset_16bit the letter of
-// header byte 148. Answers false when the item has no value and is not written.
+// header byte 148. Answers false when the item has no value and is not written. The value
+// is a view into local_text where it is the local bytes themselves (text, bytes), else
+// into `scratch`, where it is made.
 bool local_to_cii_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J,
-                        std::string_view local_text, char charset_16bit, std::string& value);
+                        std::string_view local_text, char charset_16bit, std::string& scratch,
+                        std::string_view& value);
 
 // ---- Receiving ------------------------------------------------------------------------------
 

@@ -55,15 +55,6 @@ bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-std::string_view local_item_bytes(std::string_view body, std::int64_t position,
-                                  std::int64_t length) {
-    if (position < 1 || length <= 0 || static_cast<std::uint64_t>(position) > body.size())
-        return {};
-    std::size_t from = static_cast<std::size_t>(position - 1);
-    std::size_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), body.size() - from);
-    return body.substr(from, n);
-}
-
 std::string local_item_field(std::string_view body, std::int64_t position, std::int64_t length) {
     if (length <= 0) return {};
     std::string field(local_item_bytes(body, position, length));

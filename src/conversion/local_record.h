@@ -4,6 +4,7 @@
 // memory stays bounded by one line whatever the file's size.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,8 +50,15 @@ bool is_blank_line(std::string_view line);
 
 // The bytes of an item of the body: from 1-based byte `position` on, `length` bytes, fewer
 // where the body ends earlier (nothing for a position beyond the body or below 1).
-std::string_view local_item_bytes(std::string_view body, std::int64_t position,
-                                  std::int64_t length);
+inline std::string_view local_item_bytes(std::string_view body, std::int64_t position,
+                                         std::int64_t length) {
+    if (position < 1 || length <= 0 || static_cast<std::uint64_t>(position) > body.size())
+        return {};
+    const std::size_t from = static_cast<std::size_t>(position - 1);
+    const std::size_t n =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(length), body.size() - from);
+    return body.substr(from, n);
+}
 
 // The same in a field of exactly `length` bytes, blank-filled where the body is shorter.
 std::string local_item_field(std::string_view body, std::int64_t position, std::int64_t length);

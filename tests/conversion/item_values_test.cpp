@@ -32,8 +32,9 @@ class SendValues : public testing::TestWithParam<SendCase> {};
 
 TEST_P(SendValues, FromTheLocalText) {
     const auto& c = GetParam();
-    std::string v = "untouched";
-    EXPECT_EQ(local_to_cii_value(c.E, c.J, c.local, c.charset, v), c.written);
+    std::string scratch = "untouched";
+    std::string_view v;
+    EXPECT_EQ(local_to_cii_value(c.E, c.J, c.local, c.charset, scratch, v), c.written);
     if (c.written) {
         EXPECT_EQ(v, c.value);
     }
