@@ -87,7 +87,9 @@ TestDatabase::TestDatabase(Engine engine, const std::vector<std::string>& seed_f
     if (engine == Engine::SQLite) {
         sqlite_file_ = dir_ / "edi.sqlite";
         conn_str_ = "DRIVER={SQLite3};Database=" + sqlite_file_.string() + ";Timeout=100000;";
-        driver_section = "Driver=SQLite3\nDatabase=" + sqlite_file_.string() + "\nTimeout=100000\n";
+        // The data source, as the project's sites define theirs, never creates a missing file.
+        driver_section =
+            "Driver=SQLite3\nDatabase=" + sqlite_file_.string() + "\nTimeout=100000\nNoCreat=1\n";
     } else {
         if (env("EDI_PG_PORT").empty()) {
             throw std::runtime_error("PostgreSQL tests need the cluster of scripts/test (EDI_PG_PORT)");
