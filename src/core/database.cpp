@@ -3,6 +3,7 @@
 #include "core/database.h"
 
 #include "core/settings.h"
+#include "platform/diagnostics.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 
@@ -31,7 +32,10 @@ int DB_CONNECT() {
                ";PWD=" + quote_connection_value(trim_blanks(RUN_ENV.PASSWD)) + ";";
     try {
         RDO_CONN = platform::odbc::Connection::open(CONN_STR, connect_options());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The driver's reason, never the connection string (it holds the password).
+        platform::diagnostic("接続エラー: data source \"" +
+                             std::string(trim_blanks(RUN_ENV.DBSTRING)) + "\": " + e.what());
         platform::message_box("接続エラー");
         platform::port().end_program(1);
         return 9;  // only a port that does not end the program comes back here
@@ -84,7 +88,10 @@ std::string KBN_NAME_GET(const std::string& category, const std::string& code) {
                     {category, code});
         if (rs.eof()) return {};
         return platform::odbc::to_text(rs["区分名称"]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The screens show a failure as "not found"; the cause goes to the console.
+        platform::diagnostic("区分マスタ lookup of " + category + " " + code +
+                             " failed: " + e.what());
         return {};
     }
 }

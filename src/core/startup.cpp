@@ -3,11 +3,13 @@
 #include "core/startup.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "core/database.h"
 #include "core/machine_profile.h"
 #include "core/settings.h"
+#include "platform/diagnostics.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 
@@ -30,6 +32,19 @@ constexpr int kStartupFailureExit = 1;
 void fail(const std::string& message) {
     platform::message_box(message, platform::Icon::None, platform::Buttons::Ok);
     platform::port().end_program(kStartupFailureExit);
+}
+
+// "INIﾌｧｲﾙ読込エラー", with the file looked for and what was wrong on the console first.
+void fail_ini(const std::exception& e) {
+    std::string where;
+    try {
+        where = ini_file();
+        if (!std::filesystem::exists(where)) where += " (no such file)";
+    } catch (const std::exception&) {
+        where = executable_path();  // no file: the program's folder is too shallow
+    }
+    platform::diagnostic("INIﾌｧｲﾙ読込エラー: " + where + ": " + e.what());
+    fail("INIﾌｧｲﾙ読込エラー");
 }
 
 // [動作環境] values: read as at most 63 bytes, kept as 50 characters.
@@ -148,8 +163,8 @@ void INI_READ_ENV() {
         env.USERID = env_value("USERID");
         env.PASSWD = env_value("PASSWD");
         env.DBSTRING = env_value("DBSTRING");
-    } catch (const std::exception&) {
-        fail("INIﾌｧｲﾙ読込エラー");
+    } catch (const std::exception& e) {
+        fail_ini(e);
         return;
     }
     RUN_ENV = std::move(env);
@@ -159,8 +174,8 @@ void INI_READ_SETTING() {
     try {
         BASE_DIR = ini_folder();
         read_settings(SETTING);
-    } catch (const std::exception&) {
-        fail("INIﾌｧｲﾙ読込エラー");
+    } catch (const std::exception& e) {
+        fail_ini(e);
     }
 }
 

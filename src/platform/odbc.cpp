@@ -119,8 +119,14 @@ SQLHENV environment() {
     return env;
 }
 
-// The value of PWD= (or PASSWORD=) of a connection string, to keep it out of messages.
-std::string password_of(const std::string& cs) {
+// One "KEY=value" part of a connection string: its key in capitals, its value without
+// braces, and its text as written.
+struct ConnectionPart {
+    std::string key, value, text;
+};
+
+std::vector<ConnectionPart> split_connection_string(const std::string& cs) {
+    std::vector<ConnectionPart> parts;
     std::size_t i = 0;
     while (i < cs.size()) {
         std::size_t eq = cs.find('=', i);
@@ -142,9 +148,18 @@ std::string password_of(const std::string& cs) {
             end = cs.find(';', eq + 1);
             value = cs.substr(eq + 1, (end == std::string::npos ? cs.size() : end) - eq - 1);
         }
-        if (key == "PWD" || key == "PASSWORD") return value;
+        parts.push_back(
+            {key, value, cs.substr(i, (end == std::string::npos ? cs.size() : end) - i)});
         if (end == std::string::npos) break;
         i = end + 1;
+    }
+    return parts;
+}
+
+// The value of PWD= (or PASSWORD=) of a connection string, to keep it out of messages.
+std::string password_of(const std::string& cs) {
+    for (const auto& part : split_connection_string(cs)) {
+        if (part.key == "PWD" || part.key == "PASSWORD") return part.value;
     }
     return {};
 }
@@ -333,12 +348,65 @@ Connection::Connection(Connection&&) noexcept = default;
 Connection& Connection::operator=(Connection&&) noexcept = default;
 Connection::~Connection() = default;
 
+namespace {
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when a user or system data source of that name is defined.
+bool data_source_defined(SQLHENV env, std::string_view name) {
+    SQLWCHAR dsn[SQL_MAX_DSN_LENGTH + 1];
+    SQLWCHAR description[256];
+    SQLSMALLINT dsn_len = 0, description_len = 0;
+    for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
+        SQLRETURN r = SQLDataSourcesW(env, direction, dsn, SQL_MAX_DSN_LENGTH + 1, &dsn_len,
+                                      description, 256, &description_len);
+        if (!SQL_SUCCEEDED(r)) return false;
+        std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(dsn_len), SQL_MAX_DSN_LENGTH);
+        if (same_name_ignoring_case(narrow(dsn, n), name)) return true;
+    }
+}
+
+// A connection string without a data source name (and without a driver) opens the source
+// named "Default", as the Windows driver manager does; unixODBC would open the first source
+// it lists instead. Without a "Default" source the connection fails.
+std::string with_default_source(const std::string& cs, SQLHENV env) {
+    auto parts = split_connection_string(cs);
+    for (const auto& part : parts) {
+        if (part.key == "DRIVER" || part.key == "FILEDSN") return cs;
+        if (part.key == "DSN" && !part.value.empty()) return cs;
+    }
+    if (!data_source_defined(env, "Default")) {
+        throw Error("IM002", 0,
+                    "connecting to the database: no data source name is given and no data "
+                    "source named \"Default\" is defined");
+    }
+    std::string out = "DSN=Default;";
+    for (const auto& part : parts) {
+        if (part.key != "DSN") out += part.text + ";";
+    }
+    return out;
+}
+
+}  // namespace
+
 Connection Connection::open(const std::string& connection_string, ConnectOptions options) {
     static std::mutex env_mutex;
     SQLHENV env;
+    std::string cs;
     {
         std::lock_guard<std::mutex> lock(env_mutex);
         env = environment();
+        cs = with_default_source(connection_string, env);
     }
     auto h = std::make_shared<Handle>();
     h->secret = password_of(connection_string);
@@ -350,7 +418,7 @@ Connection Connection::open(const std::string& connection_string, ConnectOptions
     SQLSetConnectAttrW(h->dbc, SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.login_timeout_s)),
                        0);
-    auto wide = widen(connection_string);
+    auto wide = widen(cs);
     SQLWCHAR out[1024];
     SQLSMALLINT out_len = 0;
     SQLRETURN r = SQLDriverConnectW(h->dbc, nullptr, wide.data(), SQL_NTS, out,

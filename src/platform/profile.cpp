@@ -42,6 +42,12 @@ std::optional<std::string> read_bytes(const std::string& file) {
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
+    // A file that opens with the UTF-8 byte-order mark was saved as UTF-8 by an editor told
+    // to: it is read as the same text in CP932.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (std::string_view(bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        return cp932::from_utf8(std::string_view(bytes).substr(kUtf8Mark.size()));
+    }
     return bytes;
 }
 

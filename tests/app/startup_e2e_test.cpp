@@ -34,41 +34,61 @@ struct ProgramRun {
 struct Row {
     const char* name;
     enum Layout { Deep, Shallow } layout;
-    bool write_ini;
-    bool no_data_sources;  // an ODBC configuration that defines no data source at all
-    bool good_dsn;
+    enum IniFile { NoIni, Cp932, Utf8WithMark } ini;
+    enum Dsn { TestDsn, UnknownDsn, EmptyDsn } dsn;
+    // The data sources the ODBC configuration defines: the test database's own ("EDI_TEST"),
+    // none at all, or the test database as the source named "Default".
+    enum Sources { TestSource, NoSources, DefaultSource } sources;
+    bool remove_sqlite_file;  // the SQLite file of the data source is gone (SQLite only)
     const char* minimaize;
     bool title_back_color;
     const char* operator_code;
     int exit_status;
-    const char* stderr_text;  // the message box on the console
-    const char* stdout_text;
+    const char* box_line;      // the message box on the console, the last line of stderr
+    const char* cause;         // the cause line before it: "edi_history: " and this beginning
+    const char* cause_detail;  // a text the cause line must hold besides ("" for none)
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
+constexpr const char* kNoDisplay =
+    "EDI処理履歴照会: start-up complete; no display to show the main window on (DISPLAY and "
+    "WAYLAND_DISPLAY are unset)\n";
+
 const Row kRows[] = {
-    // Without EDI.ini the data source name is empty and the driver manager decides: with no
-    // data source defined the connection fails; unixODBC opens the first one defined, and
-    // then the missing colours end the start-up.
-    {"MissingIniFileAndNoDataSources", Row::Deep, false, true, true, "1", true, "OP001", 1,
-     "EDI処理履歴照会: 接続エラー\n", ""},
-    {"MissingIniFileWithTheDriverManagersDefault", Row::Deep, false, false, true, "1", true,
-     "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", ""},
-    {"ShallowProgramFolder", Row::Shallow, true, false, true, "1", true, "OP001", 1,
-     "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", ""},
-    {"MissingColourKey", Row::Deep, true, false, true, "1", false, "OP001", 1,
-     "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", ""},
-    {"UnknownDataSource", Row::Deep, true, false, false, "1", true, "OP001", 1,
-     "EDI処理履歴照会: 接続エラー\n", ""},
-    {"MinimaizeOutOfRange", Row::Deep, true, false, true, "70000", true, "OP001", 1,
-     "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", ""},
-    {"OperatorCodeWithApostrophe", Row::Deep, true, false, true, "1", true, "OP'1", 1,
-     "EDI処理履歴照会: オペレータ入力エラー\n", ""},
-    {"SuccessWithoutADisplay", Row::Deep, true, false, true, "2.5", true, "OP001", 2,
-     "EDI処理履歴照会: start-up complete; no display to show the main window on (DISPLAY and "
-     "WAYLAND_DISPLAY are unset)\n",
-     ""},
+    // Without EDI.ini the data source name is empty: the driver manager opens the source
+    // named "Default", and then the missing colours end the start-up; without a "Default"
+    // the connection fails, also when other sources are defined.
+    {"MissingIniFileAndNoDataSources", Row::Deep, Row::NoIni, Row::TestDsn, Row::NoSources, false,
+     "1", true, "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"\"",
+     "\"Default\""},
+    {"MissingIniFileWithADefaultDataSource", Row::Deep, Row::NoIni, Row::TestDsn,
+     Row::DefaultSource, false, "1", true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n",
+     "INIﾌｧｲﾙ読込エラー: ", "EDI.ini (no such file): [Setting0] LabelBackColor"},
+    {"EmptyDbstringWithAnotherSourceDefined", Row::Deep, Row::Cp932, Row::EmptyDsn, Row::TestSource,
+     false, "1", true, "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"\"",
+     "\"Default\""},
+    {"ShallowProgramFolder", Row::Shallow, Row::Cp932, Row::TestDsn, Row::TestSource, false, "1",
+     true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", "INIﾌｧｲﾙ読込エラー: /edi-e2e-",
+     "less than two levels deep"},
+    {"MissingColourKey", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, false, "1", false,
+     "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n",
+     "INIﾌｧｲﾙ読込エラー: ", "EDI.ini: [Setting0] TitleBackColor is not a number"},
+    {"UnknownDataSource", Row::Deep, Row::Cp932, Row::UnknownDsn, Row::TestSource, false, "1", true,
+     "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"NO_SUCH_DSN\"",
+     "IM002"},
+    {"MissingSqliteFile", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, true, "1", true,
+     "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"EDI_TEST\"", ""},
+    {"MinimaizeOutOfRange", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, false, "70000",
+     true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n",
+     "INIﾌｧｲﾙ読込エラー: ", "[K475525] MINIMAIZE"},
+    {"OperatorCodeWithApostrophe", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, false, "1",
+     true, "OP'1", 1, "EDI処理履歴照会: オペレータ入力エラー\n", "", ""},
+    {"SuccessWithoutADisplay", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, false, "2.5",
+     true, "OP001", 2, kNoDisplay, "", ""},
+    // What an editor saves when told to use UTF-8: read as UTF-8, every other file as CP932.
+    {"IniFileInUtf8WithAByteOrderMark", Row::Deep, Row::Utf8WithMark, Row::TestDsn, Row::TestSource,
+     false, "1", true, "OP001", 2, kNoDisplay, "", ""},
 };
 
 class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::Engine, Row>> {
@@ -90,13 +110,26 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
         return program;
     }
 
-    // The drivers of the test database's configuration and an empty odbc.ini.
-    fs::path configuration_without_sources(const testsupport::TestDatabase& db) {
-        fs::path odbc = site.path() / "odbc-empty";
+    // The drivers of the test database's configuration with the data sources the row asks for.
+    fs::path configuration(const testsupport::TestDatabase& db, Row::Sources sources) {
+        if (sources == Row::TestSource) return db.odbc_config_dir();
+        fs::path odbc = site.path() / "odbc-of-the-row";
         fs::create_directories(odbc);
         fs::copy_file(db.odbc_config_dir() / "odbcinst.ini", odbc / "odbcinst.ini");
-        testsupport::write_file(odbc / "odbc.ini", "");
+        std::string sections;
+        if (sources == Row::DefaultSource) {
+            sections = testsupport::read_file(db.odbc_config_dir() / "odbc.ini");
+            sections.replace(sections.find("[" + db.dsn() + "]"), db.dsn().size() + 2, "[Default]");
+        }
+        testsupport::write_file(odbc / "odbc.ini", sections);
         return odbc;
+    }
+
+    // The SQLite file named by the test database's data source.
+    static fs::path sqlite_file_of(const testsupport::TestDatabase& db) {
+        std::string ini = testsupport::read_file(db.odbc_config_dir() / "odbc.ini");
+        std::size_t from = ini.find("Database=") + 9;
+        return ini.substr(from, ini.find('\n', from) - from);
     }
 
     // Runs the program without any display (the console start-up), or with `platform` as
@@ -127,9 +160,12 @@ class StartupEndToEnd : public ::testing::TestWithParam<std::tuple<testsupport::
 
 TEST_P(StartupEndToEnd, EndsAsTheTableSays) {
     const auto& [engine, row] = GetParam();
-    if (!row.write_ini && !row.no_data_sources && engine != testsupport::Engine::SQLite) {
+    if (row.sources == Row::DefaultSource && engine != testsupport::Engine::SQLite) {
         // Opening the default source with an empty user is up to the server's login rules.
         GTEST_SKIP() << "only a database without logins opens with an empty user";
+    }
+    if (row.remove_sqlite_file && engine != testsupport::Engine::SQLite) {
+        GTEST_SKIP() << "a database file of its own is SQLite's";
     }
     testsupport::TestDatabase db(engine);
     RootFolder root;
@@ -143,17 +179,36 @@ TEST_P(StartupEndToEnd, EndsAsTheTableSays) {
         program = place_program(site.path() / "EDI" / "BIN");
     }
     fs::path ini = (row.layout == Row::Shallow ? root.path : site.path()) / "EDI.ini";
-    if (row.write_ini) {
-        std::string text = "[動作環境]\nDBSTRING=" + (row.good_dsn ? db.dsn() : "NO_SUCH_DSN") +
-                           "\nUSERID=" + db.user() + "\nPASSWD=" + db.password() + "\n" +
-                           settings(row.minimaize, row.title_back_color);
-        testsupport::write_file(ini, platform::cp932::from_utf8(text));
-    }
-    fs::path odbc = row.no_data_sources ? configuration_without_sources(db) : db.odbc_config_dir();
-    ProgramRun r = run(program, odbc, row.operator_code);
+    // A password of its own when the database needs none, to see that no line shows it.
+    const std::string password = db.password().empty() ? "Secret-42" : db.password();
+    const std::string dsn = row.dsn == Row::TestDsn      ? db.dsn()
+                            : row.dsn == Row::UnknownDsn ? "NO_SUCH_DSN"
+                                                         : "";
+    std::string text = "[動作環境]\nDBSTRING=" + dsn + "\nUSERID=" + db.user() +
+                       "\nPASSWD=" + password + "\n" +
+                       settings(row.minimaize, row.title_back_color);
+    if (row.ini == Row::Cp932) testsupport::write_file(ini, platform::cp932::from_utf8(text));
+    if (row.ini == Row::Utf8WithMark) testsupport::write_file(ini, "\xEF\xBB\xBF" + text);
+    const fs::path sqlite_file = engine == testsupport::Engine::SQLite ? sqlite_file_of(db) : "";
+    if (row.remove_sqlite_file) fs::remove(sqlite_file);
+
+    ProgramRun r = run(program, configuration(db, row.sources), row.operator_code);
     EXPECT_EQ(r.exit_status, row.exit_status);
-    EXPECT_EQ(r.err, row.stderr_text);
-    EXPECT_EQ(r.out, row.stdout_text);
+    EXPECT_EQ(r.out, "");
+    if (*row.cause) {
+        const std::string cause = std::string("edi_history: ") + row.cause;
+        EXPECT_EQ(r.err.rfind(cause, 0), 0u) << r.err;
+        const std::size_t line_end = r.err.find('\n');
+        EXPECT_NE(r.err.substr(0, line_end).find(row.cause_detail), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.substr(line_end + 1), row.box_line);
+    } else {
+        EXPECT_EQ(r.err, row.box_line);
+    }
+    EXPECT_EQ(r.err.find(password), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("PWD="), std::string::npos) << r.err;
+    if (row.remove_sqlite_file) {
+        EXPECT_FALSE(fs::exists(sqlite_file)) << "a missing database was created empty";
+    }
 }
 
 // On the offscreen platform the real entry takes its window path: the start-up succeeds, the

@@ -102,8 +102,17 @@ TEST_P(HelpersTest, CategoryNameLookup) {
     EXPECT_EQ(KBN_NAME_GET("送受信種別", "1"), "");  // the code exists under another category
     EXPECT_EQ(KBN_NAME_GET("格納モード", " "), "");  // a Null name
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "' OR '1'='1"), "");
+    // A failure gives the empty name; the driver's reason goes to the console as one line.
+    SQL_TEXT.set(R"(DROP TABLE "区分マスタ")", {});
+    DB_EXECUTE();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("edi_history: 区分マスタ lookup of 相手先種別 1 failed: ", 0), 0u) << err;
+    EXPECT_NE(err.find("区分マスタ", 20), std::string::npos) << "the driver names the table: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     RDO_CONN.close();
-    EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");  // a failure gives the empty name
+    EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");
 }
 
 TEST_P(HelpersTest, TheCodeSearchOpensItsOwnConnection) {

@@ -153,30 +153,38 @@ TEST_F(FormStyle, StylesTextBoxesValueAndTitleLabelsAndNothingElse) {
     EXPECT_EQ(other->font(), other_font);
 }
 
-TEST_F(FormStyle, AValueTheControlsRefuseIsAStylingFailure) {
+TEST_F(FormStyle, AValueTheControlsRefuseIsAStylingFailureThatNamesItsKey) {
+    // The key that stopped the styling is named on the console, for "項目設定エラー".
+    auto refused_naming = [&](const std::string& key) {
+        ::testing::internal::CaptureStderr();
+        const bool styled = forms::FORM_STYLE_SET(&form);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(styled) << key;
+        EXPECT_NE(err.find("項目設定エラー: [Setting0] " + key + " "), std::string::npos) << err;
+    };
     core::SETTING.FormBackColor = "";
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("FormBackColor");
     SetUp();
     core::SETTING.TextFontSize = "";  // a key missing from EDI.ini
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("TextFontSize");
     SetUp();
     core::SETTING.LabelFontUnderline = "maybe";
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("LabelFontUnderline");
     SetUp();
     core::SETTING.TitleFontName = "";
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("TitleFontName");
     SetUp();
     core::SETTING.FormBackColor = "grey";
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("FormBackColor");
     SetUp();
     core::SETTING.TextBackColor = 0x1000000;  // above 0x00FFFFFF without the system bit
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("TextBackColor");
     SetUp();
     core::SETTING.LabelForeColor = -1;
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("LabelForeColor");
     SetUp();
     core::SETTING.TitleFontSize = "0";
-    EXPECT_FALSE(forms::FORM_STYLE_SET(&form));
+    refused_naming("TitleFontSize");
 }
 
 TEST_F(FormStyle, AFontNameNotInstalledFallsBackAndASystemColourIsTaken) {

@@ -9,9 +9,12 @@
 #include <QPalette>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/forms/input_fields.h"
 #include "core/settings.h"
+#include "platform/diagnostics.h"
 #include "platform/text.h"
 
 namespace forms {
@@ -68,10 +71,11 @@ struct Style {
 };
 
 // The style of one kind from its values, in the order the properties are assigned.
-std::optional<Style> make_style(double back, const std::string& bold, const std::string& italic,
-                                const std::string& name, const std::string& size,
-                                const std::string& strike, const std::string& underline,
-                                double fore, const QFont& base_font) {
+// A value that does not convert names its key on the console ("項目設定エラー" says no more).
+std::optional<Style> make_style(const char* kind, double back, const std::string& bold,
+                                const std::string& italic, const std::string& name,
+                                const std::string& size, const std::string& strike,
+                                const std::string& underline, double fore, const QFont& base_font) {
     auto b = color_from_value(back);
     auto fb = font_flag_from_text(bold);
     auto fi = font_flag_from_text(italic);
@@ -80,7 +84,18 @@ std::optional<Style> make_style(double back, const std::string& bold, const std:
     auto fst = font_flag_from_text(strike);
     auto fu = font_flag_from_text(underline);
     auto f = color_from_value(fore);
-    if (!b || !fb || !fi || !fn || !fs || !fst || !fu || !f) return std::nullopt;
+    const std::pair<bool, const char*> keys[] = {
+        {b.has_value(), "BackColor"},      {fb.has_value(), "FontBold"},
+        {fi.has_value(), "FontItalic"},    {fn.has_value(), "FontName"},
+        {fs.has_value(), "FontSize"},      {fst.has_value(), "FontStrikethru"},
+        {fu.has_value(), "FontUnderline"}, {f.has_value(), "ForeColor"}};
+    for (const auto& [converted, key] : keys) {
+        if (!converted) {
+            platform::diagnostic(std::string("項目設定エラー: [Setting0] ") + kind + key +
+                                 " does not convert");
+            return std::nullopt;
+        }
+    }
     QFont font = base_font;
     font.setBold(*fb);
     font.setItalic(*fi);
@@ -93,22 +108,22 @@ std::optional<Style> make_style(double back, const std::string& bold, const std:
 
 std::optional<Style> text_style(const QFont& base) {
     const auto& s = core::SETTING;
-    return make_style(s.TextBackColor, s.TextFontBold, s.TextFontItalic, s.TextFontName,
+    return make_style("Text", s.TextBackColor, s.TextFontBold, s.TextFontItalic, s.TextFontName,
                       s.TextFontSize, s.TextFontStrikethru, s.TextFontUnderline, s.TextForeColor,
                       base);
 }
 
 std::optional<Style> label_style(const QFont& base) {
     const auto& s = core::SETTING;
-    return make_style(s.LabelBackColor, s.LabelFontBold, s.LabelFontItalic, s.LabelFontName,
-                      s.LabelFontSize, s.LabelFontStrikethru, s.LabelFontUnderline,
+    return make_style("Label", s.LabelBackColor, s.LabelFontBold, s.LabelFontItalic,
+                      s.LabelFontName, s.LabelFontSize, s.LabelFontStrikethru, s.LabelFontUnderline,
                       s.LabelForeColor, base);
 }
 
 std::optional<Style> title_style(const QFont& base) {
     const auto& s = core::SETTING;
-    return make_style(s.TitleBackColor, s.TitleFontBold, s.TitleFontItalic, s.TitleFontName,
-                      s.TitleFontSize, s.TitleFontStrikethru, s.TitleFontUnderline,
+    return make_style("Title", s.TitleBackColor, s.TitleFontBold, s.TitleFontItalic,
+                      s.TitleFontName, s.TitleFontSize, s.TitleFontStrikethru, s.TitleFontUnderline,
                       s.TitleForeColor, base);
 }
 
@@ -187,7 +202,10 @@ std::optional<QString> font_family_from_text(const std::string& text) {
 
 bool FORM_STYLE_SET(QWidget* form, FormBack back) {
     auto back_colour = color_from_text(core::SETTING.FormBackColor);
-    if (!back_colour) return false;
+    if (!back_colour) {
+        platform::diagnostic("項目設定エラー: [Setting0] FormBackColor does not convert");
+        return false;
+    }
     if (back == FormBack::Set) {
         QPalette p = form->palette();
         p.setColor(QPalette::Window, *back_colour);
