@@ -3,9 +3,13 @@
 #include "screens/qt_operator_port.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +69,18 @@ Button port_button(QMessageBox::StandardButton b) {
     }
 }
 
+// A box at least as wide as its caption needs next to the window manager's own buttons, so
+// that a short message does not cut "EDI処理履歴照会" to "ED… 会".
+void make_room_for_caption(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const int caption = QFontMetrics(box.font()).horizontalAdvance(title);
+    constexpr int kWindowButtons = 160;  // the frame's icon, minimise, maximise and close
+    grid->addItem(
+        new QSpacerItem(caption + kWindowButtons, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 class QtOperatorPort::ArrowCursorScope {
@@ -80,10 +96,16 @@ class QtOperatorPort::ArrowCursorScope {
     bool active_;
 };
 
-QtOperatorPort::QtOperatorPort() = default;
+QtOperatorPort::QtOperatorPort() {
+    if (qApp && qt_texts_.load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qt_texts_);
+    }
+}
 
 QtOperatorPort::~QtOperatorPort() {
     if (job_running()) set_job_running(false);
+    if (qApp) QCoreApplication::removeTranslator(&qt_texts_);
 }
 
 Button QtOperatorPort::message(const platform::MessageRequest& r) {
@@ -96,6 +118,7 @@ Button QtOperatorPort::message(const platform::MessageRequest& r) {
     const std::size_t def = static_cast<std::size_t>(std::max(0, r.default_button));
     box.setDefaultButton(buttons[std::min(def, buttons.size() - 1)]);
     if (r.buttons == Buttons::Ok) box.setEscapeButton(QMessageBox::Ok);
+    make_room_for_caption(box, title);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return r.buttons == Buttons::YesNo ? Button::No : Button::Cancel;

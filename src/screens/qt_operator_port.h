@@ -1,8 +1,10 @@
 // The operator port of the desktop program: real message boxes under the program's title
 // "EDI処理履歴照会", window events let run, and the immediate end of the program; the jobs'
 // busy window, progress list and file dialogs; while a job runs, no input but the port's own.
+// Qt's own texts (the standard buttons "はい", "いいえ", "キャンセル" ...) read in Japanese.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 
 #include "platform/operator_port.h"
@@ -40,6 +42,7 @@ class QtOperatorPort : public platform::OperatorPort {
     std::unique_ptr<SUB_FRM> busy_;
     std::unique_ptr<G4755653> progress_;
     JobInputGuard guard_;
+    QTranslator qt_texts_;  // Qt's Japanese translations, installed while the port lives
 };
 
 }  // namespace screens

@@ -3,6 +3,7 @@
 #include "screens/qt_operator_port.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -15,6 +16,8 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButton default_button = QMessageBox::NoButton;
     int buttons = 0;
+    QStringList button_texts;  // in the order the box shows them
+    int width = 0;
 };
 
 class QtOperatorPortTest : public ::testing::Test {
@@ -26,6 +29,11 @@ class QtOperatorPortTest : public ::testing::Test {
             ASSERT_NE(box, nullptr);
             result = {box->windowTitle(), box->text(), box->icon(),
                       box->standardButton(box->defaultButton()), int(box->buttons().size())};
+            for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Retry,
+                           QMessageBox::Cancel}) {
+                if (QAbstractButton* shown = box->button(b)) result.button_texts << shown->text();
+            }
+            result.width = box->width();
             QTest::keyClick(box, key);
         });
         pressed = port.message(r);
@@ -45,6 +53,25 @@ TEST_F(QtOperatorPortTest, TheExitQuestionDefaultsToNoUnderTheProgramsTitle) {
     EXPECT_EQ(seen.default_button, QMessageBox::No);
     EXPECT_EQ(seen.buttons, 2);
     EXPECT_EQ(pressed, platform::Button::No);
+}
+
+TEST_F(QtOperatorPortTest, TheStandardButtonsReadInJapanese) {
+    platform::Button pressed{};
+    SeenBox three =
+        ask({"保存しますか", platform::Icon::Question, platform::Buttons::YesNoCancel, 0, ""},
+            Qt::Key_Escape, pressed);
+    EXPECT_EQ(three.button_texts, QStringList({"はい(&Y)", "いいえ(&N)", "キャンセル"}));
+    SeenBox ok = ask({"接続エラー", platform::Icon::None, platform::Buttons::Ok, 0, ""},
+                     Qt::Key_Return, pressed);
+    EXPECT_EQ(ok.button_texts, QStringList({"OK"}));
+}
+
+TEST_F(QtOperatorPortTest, AShortMessageLeavesRoomForTheWholeCaption) {
+    platform::Button pressed{};
+    SeenBox seen = ask({"接続エラー", platform::Icon::None, platform::Buttons::Ok, 0, ""},
+                       Qt::Key_Return, pressed);
+    const int caption = QFontMetrics(QApplication::font()).horizontalAdvance("EDI処理履歴照会");
+    EXPECT_GE(seen.width, caption + 150);
 }
 
 TEST_F(QtOperatorPortTest, AnOkBoxWithoutIconAnswersOkAlsoToEsc) {
