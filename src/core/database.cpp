@@ -2,6 +2,9 @@
 // current statement SQL_TEXT and runs it through one of these.
 #include "core/database.h"
 
+#include <chrono>
+#include <memory>
+
 #include "core/settings.h"
 #include "platform/diagnostics.h"
 #include "platform/operator_port.h"
@@ -22,6 +25,17 @@ platform::odbc::ConnectOptions connect_options() { return {120, 300}; }
 
 void set_eof(const ResultSet& rs) { RS_EOF = rs.eof() ? "9" : "0"; }
 
+bool starting_up = false;
+
+std::unique_ptr<platform::SlowWaitNotice> startup_wait_notice() {
+    if (!starting_up) return nullptr;
+    using namespace std::chrono_literals;
+    return std::make_unique<platform::SlowWaitNotice>(
+        "waiting for the database (data source \"" + std::string(trim_blanks(RUN_ENV.DBSTRING)) +
+            "\") ...",
+        2s);
+}
+
 }  // namespace
 
 int DB_CONNECT() {
@@ -31,6 +45,7 @@ int DB_CONNECT() {
                ";UID=" + quote_connection_value(trim_blanks(RUN_ENV.USERID)) +
                ";PWD=" + quote_connection_value(trim_blanks(RUN_ENV.PASSWD)) + ";";
     try {
+        auto notice = startup_wait_notice();
         RDO_CONN = platform::odbc::Connection::open(CONN_STR, connect_options());
     } catch (const std::exception& e) {
         // The driver's reason, never the connection string (it holds the password).
@@ -43,7 +58,10 @@ int DB_CONNECT() {
     return 0;
 }
 
+void set_starting_up(bool starting) { starting_up = starting; }
+
 ResultSet RS_OPEN() {
+    auto notice = startup_wait_notice();
     ResultSet rs = RDO_CONN.query(SQL_TEXT.text, SQL_TEXT.params);
     set_eof(rs);
     return rs;
@@ -57,6 +75,7 @@ ResultSet RS_OPEN(std::string text, std::vector<Value> params) {
 ResultSet RS_OPEN_UPDATE() { return RS_OPEN(); }
 
 ResultSet ADO_RS_OPEN() {
+    auto notice = startup_wait_notice();
     ResultSet rs = platform::odbc::query_on_own_connection(CONN_STR, SQL_TEXT.text, SQL_TEXT.params,
                                                            connect_options());
     set_eof(rs);
@@ -68,7 +87,10 @@ ResultSet ADO_RS_OPEN(std::string text, std::vector<Value> params) {
     return ADO_RS_OPEN();
 }
 
-long DB_EXECUTE() { return RDO_CONN.execute(SQL_TEXT.text, SQL_TEXT.params); }
+long DB_EXECUTE() {
+    auto notice = startup_wait_notice();
+    return RDO_CONN.execute(SQL_TEXT.text, SQL_TEXT.params);
+}
 
 void DB_CLOSE() { RDO_CONN.close(); }
 

@@ -51,6 +51,11 @@ ResultSet ADO_RS_OPEN();
 ResultSet ADO_RS_OPEN(std::string text, std::vector<Value> params = {});
 // Runs the current statement on RDO_CONN without a result. Throws odbc::Error.
 long DB_EXECUTE();
+
+// While the program starts, no window shows yet: a connection or statement that waits longer
+// than two seconds (a database locked by another program, a server that does not answer)
+// says so on the console. Set for the start-up by Main.
+void set_starting_up(bool starting);
 // Closes RDO_CONN.
 void DB_CLOSE();
 

@@ -133,12 +133,14 @@ void set_screen_start_hook(std::function<void(const std::string&)> hook) {
 bool has_screen_start_hook() { return static_cast<bool>(screen_start_hook()); }
 
 void Main(const std::string& command_line) {
+    set_starting_up(true);
     SYSTEM_INIT();
     if (screen_start_hook()) {
         screen_start_hook()(command_line);
     } else {
         OPERATOR_FROM_COMMAND(command_line);
     }
+    set_starting_up(false);
 }
 
 void SYSTEM_INIT() {
