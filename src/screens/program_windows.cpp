@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
+#include "screens/focus_frame.h"
 #include "screens/main_window_hooks.h"
 #include "screens/procinfo_hooks.h"
 #include "screens/reproc_request.h"
@@ -38,6 +39,12 @@ ProgramWindows::ProgramWindows()
     PROCINFO_FORM = procinfo_.get();
     DETAILINFO_FORM = detail_.get();
     RESTORE_FORM = restore_.get();
+    // The focused grid or button of each window shows a frame (owned by its window).
+    for (QWidget* w :
+         {static_cast<QWidget*>(main_.get()), static_cast<QWidget*>(procinfo_.get()),
+          static_cast<QWidget*>(detail_.get()), static_cast<QWidget*>(restore_.get())}) {
+        new FocusFrame(w);
+    }
     core::set_form_style_hook([w = main_.get()] { return forms::FORM_STYLE_SET(w); });
     core::set_screen_start_hook(
         [w = main_.get()](const std::string& line) { w->HIST_SCREEN_START(line); });
