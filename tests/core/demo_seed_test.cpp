@@ -9,7 +9,7 @@ namespace {
 class DemoSeedTest : public ::testing::TestWithParam<testsupport::Engine> {};
 
 TEST_P(DemoSeedTest, NamesEveryCodeOfEveryCategory) {
-    testsupport::TestDatabase db(GetParam(), {"db/demo_seed.sql"});
+    testsupport::TestDatabase db(GetParam(), {"db/masters.sql", "db/demo_seed.sql"});
     core::RDO_CONN = db.connect();
     const std::pair<const char*, std::vector<const char*>> categories[] = {
         {"相手先種別", {"1", "2"}},

@@ -25,8 +25,8 @@ class DemoReprocess : public ::testing::Test {
         for (const char* d : {"EDI/RCV", "EDI/SND"}) fs::create_directories(dir_ / d);
         const fs::path src = testsupport::source_dir();
         const std::string db = (dir_ / "edi.sqlite").string();
-        for (const char* sql :
-             {"db/schema.sql", "db/demo_seed.sql", "db/fixtures/format_masters.sql"}) {
+        for (const char* sql : {"db/schema.sql", "db/masters.sql", "db/demo_seed.sql",
+                                "db/fixtures/format_masters.sql"}) {
             ASSERT_EQ(run({"sh", "-c", "sqlite3 \"$0\" < \"$1\"", db, (src / sql).string()}), 0);
         }
         ASSERT_EQ(run({"python3", (src / "db/demo_reprocess.py").string(), db,
