@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     screens::QtOperatorPort port;
     platform::set_port(&port);
     screens::ProgramWindows windows;
+    // The start-up may wait for its database (locked by another program, a slow server).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     core::Main(command_line);
+    QApplication::restoreOverrideCursor();
     return app.exec();
 }

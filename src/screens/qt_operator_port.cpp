@@ -109,7 +109,7 @@ QtOperatorPort::~QtOperatorPort() {
 }
 
 Button QtOperatorPort::message(const platform::MessageRequest& r) {
-    ArrowCursorScope cursor(job_running());
+    ArrowCursorScope cursor(job_running() || QApplication::overrideCursor());
     const QString title = QString::fromStdString(r.title.empty() ? "EDI処理履歴照会" : r.title);
     QMessageBox box(qt_icon(r.icon), title, QString::fromStdString(r.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -170,12 +170,12 @@ void QtOperatorPort::progress_add(const std::string& line) {
 void QtOperatorPort::progress_close() { progress_.reset(); }
 
 std::optional<std::string> QtOperatorPort::open_file_dialog(const platform::FileDialogRequest& r) {
-    ArrowCursorScope cursor(job_running());
+    ArrowCursorScope cursor(job_running() || QApplication::overrideCursor());
     return screens::open_file_dialog(r);
 }
 
 std::optional<std::string> QtOperatorPort::save_file_dialog(const platform::FileDialogRequest& r) {
-    ArrowCursorScope cursor(job_running());
+    ArrowCursorScope cursor(job_running() || QApplication::overrideCursor());
     return screens::save_file_dialog(r);
 }
 

@@ -37,7 +37,7 @@ class QtOperatorPort : public platform::OperatorPort {
     G4755653* progress_window();
 
   private:
-    // While a box or dialog is up during a job, the normal cursor shows over it.
+    // While a box or dialog is up during a job or the start-up, the normal cursor shows over it.
     class ArrowCursorScope;
     std::unique_ptr<SUB_FRM> busy_;
     std::unique_ptr<G4755653> progress_;

@@ -74,6 +74,19 @@ TEST_F(QtOperatorPortTest, AShortMessageLeavesRoomForTheWholeCaption) {
     EXPECT_GE(seen.width, caption + 150);
 }
 
+TEST_F(QtOperatorPortTest, ABoxDuringTheStartUpsWaitCursorShowsTheNormalCursor) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape over_the_box = Qt::WaitCursor;
+    QTimer::singleShot(0, [&over_the_box] {
+        over_the_box = QApplication::overrideCursor()->shape();
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    port.message({"接続エラー", platform::Icon::None, platform::Buttons::Ok, 0, ""});
+    EXPECT_EQ(over_the_box, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+}
+
 TEST_F(QtOperatorPortTest, AnOkBoxWithoutIconAnswersOkAlsoToEsc) {
     platform::Button pressed{};
     SeenBox seen =
