@@ -96,6 +96,16 @@ TEST_F(ProfileTest, CutsTheValueToTheBufferWithoutSplittingACharacter) {
     EXPECT_EQ(read_string(ini, "S", "K1", 0), "");
 }
 
+TEST_F(ProfileTest, AFileWithTheUtf8ByteOrderMarkIsReadAsUtf8AndCutOnCp932Bytes) {
+    std::string path = (dir / "EDI.ini").string();
+    testsupport::write_file(path, "\xEF\xBB\xBF[動作環境]\r\nDBSTRING=EDI_本番\r\n");
+    EXPECT_EQ(read_string(path, "動作環境", "DBSTRING", 64), "EDI_本番");
+    EXPECT_EQ(read_string(path, "動作環境", "DBSTRING", 6), "EDI_") << "本 is two CP932 bytes";
+    // Without the mark the same bytes are CP932: the section name does not match.
+    testsupport::write_file(path, "[動作環境]\r\nDBSTRING=EDI_本番\r\n");
+    EXPECT_EQ(read_string(path, "動作環境", "DBSTRING", 64), "");
+}
+
 TEST_F(ProfileTest, SixtyByteValueThroughA64ByteBufferKeepsAll) {
     std::string sixty(60, 'x');
     std::string ini = write_ini("[動作環境]\nUSERID=" + sixty + "\n");
