@@ -461,6 +461,55 @@ void TextEncoder::text(std::string& out, std::string_view utf8) {
     }
 }
 
+std::size_t TextEncoder::cp932_text(std::string& out, std::string_view bytes) {
+    const Cp932Tables& t = tables();
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            std::size_t j = i;
+            while (j < bytes.size()) {
+                const auto c = static_cast<unsigned char>(bytes[j]);
+                if (c >= 0x80 || c < 0x20 || c == '&' || c == '<' || c == '>') break;
+                ++j;
+            }
+            if (j > i) {
+                out.append(bytes.substr(i, j - i));
+                i = j;
+                continue;
+            }
+            if (b == '&' || b == '<' || b == '>' || b == '\r') {
+                text(out, bytes.substr(i, 1));
+            } else if (b == '\t' || b == '\n') {
+                out.push_back(static_cast<char>(b));
+            } else {  // a control character that XML cannot hold
+                out.push_back('?');
+                ++replaced;
+            }
+            ++i;
+            continue;
+        }
+        int c = -1;
+        if (platform::cp932::is_lead_byte(b)) {
+            const bool whole =
+                i + 1 < bytes.size() &&
+                platform::cp932::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]));
+            if (i + 1 < bytes.size()) c = t.pair(b, static_cast<unsigned char>(bytes[i + 1]));
+            i += whole ? 2 : 1;
+        } else {
+            c = t.single(b);
+            ++i;
+        }
+        if (c < 0 || !is_xml_char(static_cast<char32_t>(c))) {
+            out.push_back('?');
+            ++replaced;
+            continue;
+        }
+        character(out, static_cast<char32_t>(c));
+    }
+    return replaced;
+}
+
 bool TextEncoder::can_write_name(std::string_view utf8) const {
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t c = next_code_point(utf8, i);

@@ -82,6 +82,10 @@ class TextEncoder {
     // cannot hold as "&#N;"; TAB and LF as they are. The text must hold only characters
     // that XML allows (see replace_non_xml_chars).
     void text(std::string& out, std::string_view utf8);
+    // Character data given as CP932 bytes, for a Shift_JIS document: the same bytes as
+    // text() writes for cp932_to_utf8 of them with replace_non_xml_chars, without going
+    // through UTF-8. Answers how many byte sequences became "?".
+    std::size_t cp932_text(std::string& out, std::string_view cp932);
     // True when every character of the name can be written in the encoding as it is.
     bool can_write_name(std::string_view utf8) const;
     // A name, each character in the encoding (can_write_name must hold).

@@ -287,13 +287,21 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
                                           static_cast<std::int32_t>(d_))) {
         return;  // not in the layout at this level: left out
     }
-    std::size_t replaced = 0;
-    const std::string text =
-        CII_VALUE_TO_XML(items(P_[d_]), value_, ctx_.GROUP_HEADER.charset_16bit(), replaced);
+    const FORMAT_ITEM_REC& E = items(P_[d_]);
     const std::string& name = item_names_[static_cast<std::size_t>(P_[d_])];
+    const char set = ctx_.GROUP_HEADER.charset_16bit();
     out_.line_break();
     out_.spaces(4 * d_);
-    out_.element(name, text);
+    std::size_t replaced = 0;
+    const std::string& a = E.属性;
+    if (out_.encoding() == DocumentEncoding::ShiftJis &&
+        (a == "9" || a == "X" || a == "N" || (a == "K" && set != CHARSET_UTF16LE))) {
+        // Shift_JIS text into a Shift_JIS document: no detour through UTF-8.
+        replaced =
+            out_.cp932_element(name, a == "K" && set == CHARSET_JIS ? JIS_TO_SJIS(value_) : value_);
+    } else {
+        out_.element(name, CII_VALUE_TO_XML(E, value_, set, replaced));
+    }
     note_replaced(replaced, name);
 }
 

@@ -1,6 +1,8 @@
 // Item values of XML message documents.
 #include "conversion/xml_values.h"
 
+#include <algorithm>
+
 #include "conversion/charset.h"
 #include "conversion/item_values.h"
 #include "conversion/xml_encoding.h"
@@ -75,6 +77,12 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
     const std::string& a = E.属性;
     std::string text;
     if (a == "9" || a == "X" || a == "N" || a == "Y") {
+        // Printable ASCII, most values, is its own reading and holds nothing XML cannot hold.
+        if (std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+            text.assign(value);
+            if (a == "Y") text = date_with_century(text);
+            return text;
+        }
         replaced += cp932_to_utf8(value, text);
         if (a == "Y") text = date_with_century(text);
     } else if (a == "B") {

@@ -65,6 +65,13 @@ void DocumentWriter::element(std::string_view name, std::string_view text) {
     end(name);
 }
 
+std::size_t DocumentWriter::cp932_element(std::string_view name, std::string_view cp932) {
+    start(name);
+    const std::size_t replaced = encoder_.cp932_text(buffer_, cp932);
+    end(name);
+    return replaced;
+}
+
 void DocumentWriter::spaces(std::size_t n) {
     static const std::string blanks(64, ' ');
     while (n > 0) {

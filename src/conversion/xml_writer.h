@@ -35,6 +35,10 @@ class DocumentWriter {
     void end(std::string_view name);
     // An element holding one text.
     void element(std::string_view name, std::string_view text);
+    // An element holding CP932 text, in a Shift_JIS document (TextEncoder::cp932_text);
+    // answers how many byte sequences became "?".
+    std::size_t cp932_element(std::string_view name, std::string_view cp932);
+    DocumentEncoding encoding() const { return encoder_.encoding(); }
     // Text between elements: line breaks and indentation.
     void layout(std::string_view ascii) { encoder_.markup(buffer_, ascii); }
     void line_break() { layout("\r\n"); }

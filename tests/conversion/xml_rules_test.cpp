@@ -250,6 +250,32 @@ TEST(Encodings, WriterBytesOfEachEncoding) {
     for (const auto& c : cases) EXPECT_EQ(hex(encoded(c.encoding, c.text)), hex(c.bytes)) << c.name;
 }
 
+// CP932 text written into a Shift_JIS document straight gives the same bytes, and counts the
+// same replacements, as its way through UTF-8: every single byte, every pair, and mixes.
+TEST(Encodings, Cp932TextStraightIntoShiftJisAsThroughUtf8) {
+    auto through_utf8 = [](std::string_view bytes, std::size_t& replaced) {
+        std::string utf8, out;
+        replaced = cp932_to_utf8(bytes, utf8);
+        replaced += replace_non_xml_chars(utf8);
+        TextEncoder(DocumentEncoding::ShiftJis).text(out, utf8);
+        return out;
+    };
+    std::vector<std::string> cases;
+    for (int b = 0; b < 0x100; ++b) cases.push_back(bytes({b}));
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 0; trail < 0x100; ++trail) cases.push_back(bytes({lead, trail}));
+    }
+    cases.push_back(sj("A<亜>&\r\nｱ髙") + bytes({0x01, 0x87, 0x40, 0xED, 0x40, 0x81}));
+    for (const auto& c : cases) {
+        std::size_t want = 0, got = 0;
+        const std::string expected = through_utf8(c, want);
+        std::string out;
+        got = TextEncoder(DocumentEncoding::ShiftJis).cp932_text(out, c);
+        ASSERT_EQ(hex(out), hex(expected)) << hex(c);
+        ASSERT_EQ(got, want) << hex(c);
+    }
+}
+
 // Reads a document's bytes and answers the text of its element "v" ("!" + the reason when
 // the reader refuses it).
 std::string read_value(const std::string& document) {
