@@ -201,7 +201,7 @@ void G4785853::RESTORE_BUTTON(std::int16_t index) {
 void G4785853::RESTORE_EXEC() {
     std::string archive;
     try {
-        archive = trimmed(core::INI_READ("PATH", "OLD_FILE", 256));
+        archive = trimmed(core::INI_READ("PATH", "OLD_FILE", 255));  // 254 bytes at most
     } catch (const std::exception& e) {
         RESTORE_RESULT = "9999";
         report_failure("", e.what());

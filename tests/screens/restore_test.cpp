@@ -307,6 +307,25 @@ TEST_P(Restore, ALinkOutOfTheArchiveIsRefused) {
     EXPECT_EQ(testsupport::read_file(site / "RCV" / "L1.CII"), "work");
 }
 
+TEST_P(Restore, TheArchiveFolderIsTakenToItsFirst254Bytes) {
+    // An archive folder whose name with its "/" is 254 bytes long, written in EDI.ini with one
+    // byte more: the restore takes the first 254 bytes, so the folder itself.
+    const fs::path base = site / "OLD";
+    const std::size_t room = 254 - base.string().size() - 2;  // the two "/" around the name
+    const fs::path archive = base / std::string(room, 'a');
+    fs::create_directories(archive);
+    ASSERT_EQ(archive.string().size() + 1, 254u);
+    testsupport::write_file(site / "EDI.ini", platform::cp932::from_utf8(
+                                                  "[PATH]\nOLD_FILE=" + archive.string() + "/x\n"));
+    testsupport::write_file(archive / "X1.CII", "x1");
+    add_run("R", {"X1.CII"});
+    restore().RESTORE_MAIN("20");
+    port.messages.clear();
+    QTest::mouseClick(restore().Cmd_HUKUGEN, Qt::LeftButton);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"選択したEDIファイルを復元しますか？", kDone}));
+    EXPECT_EQ(files_in(site / "RCV"), (Files{{"X1.CII", "x1"}}));
+}
+
 TEST_P(Restore, OpeningClearsThePreviousRunAndAnEmptyListRestoresNothing) {
     restore().RESTORE_MAIN("1");
     ASSERT_EQ(screens::RESTORE_ROWS, 2);
