@@ -76,6 +76,7 @@ TEST_P(ProcInfo, ADoubleClickOrF5InTheListShowsTheRunsHeaderAndSteps) {
         EXPECT_EQ(p.GRID->columnWidth(c), c == 0 ? 0 : screens::px(twips[c])) << c;
     }
     EXPECT_TRUE(p.GRID->isColumnHidden(0));
+    EXPECT_EQ(p.GRID->rowHeight(2), screens::px(380));
 }
 
 TEST_P(ProcInfo, ASecondRunRefreshesTheOneScreenInPlaceWithASendRunsNumbers) {

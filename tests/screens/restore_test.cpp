@@ -7,6 +7,7 @@
 
 #include "history_site_fixture.h"
 #include "platform/cp932.h"
+#include "screens/twips.h"
 
 using screens_test::Date;
 using screens_test::HistorySiteFixture;
@@ -82,6 +83,17 @@ TEST_P(Restore, TheMainWindowsButtonOpensTheSelectedRunWithItsSteps) {
     EXPECT_EQ(grid_row(r.GRID_ROWS, 2), (Cells{"", "○", "31", "受信データ変換", "A.CII"}));
     EXPECT_TRUE(r.GRID->selectionModel()->isRowSelected(1, {}));
     EXPECT_TRUE(port.messages.empty());
+    const int twips[] = {0, 500, 1700, 1700, 7000};
+    for (int c = 0; c < screens::kRestoreColumns; ++c) {
+        EXPECT_EQ(r.GRID->columnWidth(c), c == 0 ? 0 : screens::px(twips[c])) << c;
+    }
+    EXPECT_TRUE(r.GRID->isColumnHidden(0));
+    EXPECT_EQ(r.GRID->rowHeight(1), screens::px(360));
+    EXPECT_EQ(r.GRID_ROWS->index(1, 1).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter))
+        << "the mark is right-aligned";
+    EXPECT_EQ(r.GRID_ROWS->index(1, 3).data(Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignLeft | Qt::AlignVCenter));
 
     // F5 in the restore grid shows the processing information of the main list's run.
     QTest::keyClick(r.GRID, Qt::Key_F5);

@@ -212,6 +212,37 @@ TEST_P(CodeSearch, EnterSelectAndDoubleClickFillTheCenterCodeAndNameWithoutBlank
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_P(CodeSearch, EachKindHandsItsColumnsToItsResultControls) {
+    struct Kind {
+        std::int16_t kind;
+        const char* target_text;
+        const char* row;              // column 0 of the chosen row
+        Texts target_out1_out2_out3;  // the controls' texts after the choice
+    };
+    const Kind kinds[] = {
+        {0, "T", "P2", {"T", "P2", "OWN", "1001"}},
+        {2, "T", "C001", {"C001", "東京センター", "o2", "o3"}},
+        {3, "2001", "2001", {"2001", "2001", "BP01", "o3"}},
+        {4, "T", "A02", {"T", "A02", "数量", "o3"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind));
+        QLineEdit target;
+        target.setText(k.target_text);
+        QLabel out1("o1"), out2("o2"), out3("o3");
+        ASSERT_TRUE(with_dialog(
+            [&] { screens::SEARCH_MSTDB_OPEN(k.kind, &target, "", "", &out1, &out2, &out3); },
+            [&](SEARCH_MSTDB& d) {
+                pick(d, k.row);
+                QTest::mouseClick(d.SELECT, Qt::LeftButton);
+            }));
+        EXPECT_EQ((Texts{target.text().toStdString(), out1.text().toStdString(),
+                         out2.text().toStdString(), out3.text().toStdString()}),
+                  k.target_out1_out2_out3);
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
 TEST_P(CodeSearch, StopKeepsTheFieldsAndEscEmptiesTheCodeOnly) {
     window->CNTCD->setText("C9");
     window->lbl_CNTNM->setText("前の名前");
