@@ -57,13 +57,6 @@ bool cii_value_fit(std::string& value) {
     return true;
 }
 
-bool cii_item_append(std::string& out, std::int64_t item_no, TagMode mode, std::string_view value) {
-    if (!cii_tag_append(out, item_no, mode)) return false;
-    cii_length_append(out, static_cast<std::uint32_t>(value.size()));
-    out += value;
-    return true;
-}
-
 void cii_group_row_find(const ItemTable& items, std::int32_t& p, std::int32_t closed,
                         std::int32_t level, const CiiElement& e) {
     switch (e.group_by) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/byte_helpers.h"
 #include "conversion/cii_record.h"
 
 namespace conversion {
@@ -62,7 +63,13 @@ bool cii_value_fit(std::string& value);
 
 // Appends an item: its tag in the mode, the length of the value and the value (at most
 // CII_MAX_VALUE bytes). False, with nothing appended, for a number the mode cannot carry.
-bool cii_item_append(std::string& out, std::int64_t item_no, TagMode mode, std::string_view value);
+inline bool cii_item_append(std::string& out, std::int64_t item_no, TagMode mode,
+                            std::string_view value) {
+    if (!cii_tag_append(out, item_no, mode)) return false;
+    cii_length_append(out, static_cast<std::uint32_t>(value.size()));
+    out += value;
+    return true;
+}
 
 // ---- Reading --------------------------------------------------------------------------------
 

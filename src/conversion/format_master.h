@@ -30,18 +30,20 @@ struct FORMAT_INFO_REC {
 
 // One item row of FL1903レコードフォーマット情報マスタ. For a group row (属性 "M") the loader
 // replaces 長さ by the length of one occurrence of the group in the local record.
+// The numbers and the 属性 come first, so that what a message's walk reads of a row lies in
+// one cache line.
 struct FORMAT_ITEM_REC {
     std::int32_t 項目通番 = 0;
     std::int32_t 対応項目通番 = 0;
     std::int32_t レベル番号 = 0;
     std::int32_t 項目No = 0;  // the column 項目№
-    std::string 項目位置;     // trimmed; "" without a value
-    std::string 項目名称;     // trimmed
-    std::string 属性;         // exactly as stored
     std::int32_t 長さ = 0;
     std::int32_t 小数部長さ = 0;
-    std::string マルチ明細番号;  // trimmed; "0" without a value
     std::int32_t 繰返し数 = 0;   // 0 counts as 1 wherever lengths are computed
+    std::string 属性;            // exactly as stored
+    std::string 項目位置;        // trimmed; "" without a value
+    std::string 項目名称;        // trimmed
+    std::string マルチ明細番号;  // trimmed; "0" without a value
     std::string 固定項目値;
     std::string 変換エラー対処;
 

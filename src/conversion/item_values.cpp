@@ -20,8 +20,17 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 using platform::trim_blanks;
 
+// The first place from `from` on that holds no "0" (npos: none); a plain loop, which the
+// compiler makes far quicker than the general character-set search.
+std::size_t first_non_zero(std::string_view digits, std::size_t from = 0) {
+    for (std::size_t k = from; k < digits.size(); ++k) {
+        if (digits[k] != '0') return k;
+    }
+    return std::string_view::npos;
+}
+
 void strip_leading_zeros(std::string& digits) {
-    std::size_t nz = digits.find_first_not_of('0');
+    std::size_t nz = first_non_zero(digits);
     digits.erase(0, nz == std::string::npos ? digits.size() : nz);
 }
 
@@ -90,8 +99,8 @@ bool cut_to(std::string& text, std::int64_t width) {
 // ---- Decimal text ---------------------------------------------------------------------------
 
 bool DecimalText::is_zero() const {
-    return whole.find_first_not_of('0') == std::string::npos &&
-           fraction.find_first_not_of('0') == std::string::npos;
+    return first_non_zero(whole) == std::string::npos &&
+           first_non_zero(fraction) == std::string::npos;
 }
 
 void DecimalText::shift(std::int64_t k) {
@@ -112,7 +121,7 @@ void DecimalText::shift(std::int64_t k) {
 void DecimalText::floor_to(std::int64_t places) {
     const std::size_t p = static_cast<std::size_t>(non_negative(places));
     if (fraction.size() > p) {
-        const bool dropped_nonzero = fraction.find_first_not_of('0', p) != std::string::npos;
+        const bool dropped_nonzero = first_non_zero(fraction, p) != std::string::npos;
         fraction.resize(p);
         if (negative && dropped_nonzero) {
             // Toward minus infinity: one unit of the last place more in magnitude.
@@ -162,7 +171,7 @@ bool number_value(const FORMAT_ITEM_REC& E, std::string_view local, std::string&
     if (i < local.size() && local[i] == '.') take_digits(local, ++i, digits);
     bool dropped_nonzero = false;
     if (digits.size() > whole) {
-        dropped_nonzero = digits.find_first_not_of('0', whole) != std::string::npos;
+        dropped_nonzero = first_non_zero(digits, whole) != std::string::npos;
         digits.resize(whole);
     } else {
         digits.append(whole - digits.size(), '0');
@@ -171,7 +180,7 @@ bool number_value(const FORMAT_ITEM_REC& E, std::string_view local, std::string&
     // The last E.長さ digits, without the leading zeros of the number or of the cut.
     const std::size_t keep = static_cast<std::size_t>(non_negative(E.長さ));
     std::size_t from = digits.size() > keep ? digits.size() - keep : 0;
-    from = digits.find_first_not_of('0', from);
+    from = first_non_zero(digits, from);
     if (from == std::string::npos) return false;
     digits.erase(0, from);
     if (negative) digits.insert(digits.begin(), '-');
@@ -197,7 +206,7 @@ bool date_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J, std::string_
     if (t.size() > keep) t.erase(0, t.size() - keep);
     if (std::all_of(t.begin(), t.end(), is_digit)) {
         // Digits alone (the common yyyymmdd): the number is they without leading zeros.
-        const std::size_t from = t.find_first_not_of('0');
+        const std::size_t from = first_non_zero(t);
         if (from == std::string::npos) return false;
         value.assign(t, from);
         return value != "20000000";
@@ -221,42 +230,35 @@ bool local_to_cii_value(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& J,
                         std::string_view local_text, char charset_16bit, std::string& scratch,
                         std::string_view& value) {
     bool made = false;
-    switch (E.attribute()) {
-        case '9':
-        case 'N':
-            made = number_value(E, local_text, scratch);
-            break;
-        case 'X':
-            value = trim_blanks(local_text);
-            if (!ends_inside_character(value)) return !value.empty();
-            CHARSET_CONVERT_8BIT(value, scratch);
-            made = true;
-            break;
-        case 'B':
-            value = local_text;
-            if (static_cast<std::int64_t>(value.size()) >= J.長さ) return !value.empty();
-            scratch.assign(local_text);
-            scratch.append(static_cast<std::size_t>(J.長さ) - scratch.size(), ' ');
-            made = true;
-            break;
-        case 'Y':
-            made = date_value(E, J, local_text, scratch);
-            break;
-        case 'K': {
-            to_full_width(trim_blanks(local_text), scratch);
-            cut_to(scratch, E.長さ);
-            if (scratch.empty()) return false;
-            const char target = charset_letter(charset_16bit);
-            if (target == 'M') {
-                CHARSET_CONVERT_8BIT(scratch, scratch);  // what the conversion to itself does
-            } else {
-                scratch = CHARSET_CONVERT_16BIT(scratch, 'M', target);
-            }
-            made = true;
-            break;
+    const char a = E.attribute();
+    if (a == 'X') {
+        value = trim_blanks(local_text);
+        if (!ends_inside_character(value)) return !value.empty();
+        CHARSET_CONVERT_8BIT(value, scratch);
+        made = true;
+    } else if (a == '9' || a == 'N') {
+        made = number_value(E, local_text, scratch);
+    } else if (a == 'K') {
+        to_full_width(trim_blanks(local_text), scratch);
+        cut_to(scratch, E.長さ);
+        if (scratch.empty()) return false;
+        const char target = charset_letter(charset_16bit);
+        if (target == 'M') {
+            CHARSET_CONVERT_8BIT(scratch, scratch);  // what the conversion to itself does
+        } else {
+            scratch = CHARSET_CONVERT_16BIT(scratch, 'M', target);
         }
-        default:
-            return false;  // an attribute without a conversion: the item is left out
+        made = true;
+    } else if (a == 'Y') {
+        made = date_value(E, J, local_text, scratch);
+    } else if (a == 'B') {
+        value = local_text;
+        if (static_cast<std::int64_t>(value.size()) >= J.長さ) return !value.empty();
+        scratch.assign(local_text);
+        scratch.append(static_cast<std::size_t>(J.長さ) - scratch.size(), ' ');
+        made = true;
+    } else {
+        return false;  // an attribute without a conversion: the item is left out
     }
     value = scratch;
     return made && !value.empty();
@@ -281,7 +283,7 @@ LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::
     take_digits(one, i, digits);
     std::int64_t point = static_cast<std::int64_t>(digits.size()) - places_of(E.小数部長さ);
     if (i < one.size() && one[i] == '.') take_digits(one, ++i, digits);
-    if (digits.find_first_not_of('0') == std::string::npos) negative = false;  // no "-0"
+    if (first_non_zero(digits) == std::string::npos) negative = false;  // no "-0"
     if (point < 0) {
         digits.insert(0, static_cast<std::size_t>(-point), '0');
         point = 0;
@@ -291,7 +293,7 @@ LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::
     const std::size_t kept = static_cast<std::size_t>(point + places);
     bool dropped_nonzero = false;
     if (digits.size() > kept) {
-        dropped_nonzero = digits.find_first_not_of('0', kept) != std::string::npos;
+        dropped_nonzero = first_non_zero(digits, kept) != std::string::npos;
         digits.resize(kept);
     } else {
         digits.append(kept - digits.size(), '0');
@@ -299,7 +301,7 @@ LocalValue number_text(const FORMAT_ITEM_REC& E, const FORMAT_ITEM_REC& L, std::
     if (negative && dropped_nonzero) increment(digits);  // toward minus infinity
     // The whole digits (without leading zeros) padded or cut to the field.
     const std::size_t whole_end = digits.size() - static_cast<std::size_t>(places);
-    std::size_t whole_from = digits.find_first_not_of('0');
+    std::size_t whole_from = first_non_zero(digits);
     if (whole_from == std::string::npos || whole_from > whole_end) whole_from = whole_end;
     const std::size_t width = static_cast<std::size_t>(
         non_negative(static_cast<std::int64_t>(L.長さ) - places - (negative ? 1 : 0)));
