@@ -9,8 +9,8 @@
 #include "core/database.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "platform/process.h"
 #include "demo_site.h"
+#include "platform/process.h"
 #include "support/test_db.h"
 
 namespace {
@@ -46,8 +46,9 @@ void start_process(benchmark::State& state, bool baseline) {
     if (!demo_ready(state)) return;
     std::vector<std::string> args{"/bin/true"};
     if (!baseline) {
-        args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "/bin/sh", "-c",
-                "exec \"$0\" OP001 >/dev/null 2>&1", demo_program().string()};
+        args = {"/usr/bin/env",         "-u",      "DISPLAY", "-u",
+                "WAYLAND_DISPLAY",      "/bin/sh", "-c",      "exec \"$0\" OP001 >/dev/null 2>&1",
+                demo_program().string()};
     }
     const int expected = baseline ? 0 : kStartupCompleteWithoutDisplay;
     for (auto _ : state) {

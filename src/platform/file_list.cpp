@@ -2,11 +2,11 @@
 // listing through std::filesystem that never throws.
 #include "platform/file_list.h"
 
-#include "platform/utf8.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/utf8.h"
 
 namespace platform::file_list {
 namespace {

@@ -42,7 +42,7 @@ std::int64_t to_int64(const Value& v, std::int64_t null_value = 0);
 // A failure reported by the driver manager or a driver. The message never holds the
 // password of the connection string.
 class Error : public std::runtime_error {
-public:
+  public:
     Error(std::string sqlstate, int native, const std::string& message)
         : std::runtime_error(message), sqlstate_(std::move(sqlstate)), native_(native) {}
     const std::string& sqlstate() const { return sqlstate_; }
@@ -50,7 +50,7 @@ public:
     // True for the SQLSTATE class of a unique-key or other integrity violation ("23").
     bool is_constraint_violation() const { return sqlstate_.rfind("23", 0) == 0; }
 
-private:
+  private:
     std::string sqlstate_;
     int native_;
 };
@@ -59,7 +59,7 @@ class Connection;
 
 // A forward-only result set positioned on its first row, if any. Owns its statement.
 class ResultSet {
-public:
+  public:
     ResultSet(ResultSet&&) noexcept;
     ResultSet& operator=(ResultSet&&) noexcept;
     ~ResultSet();
@@ -75,7 +75,7 @@ public:
     const Value& operator[](std::string_view name) const;
     const Value& at(std::size_t i) const { return row_.at(i); }
 
-private:
+  private:
     friend class Connection;
     struct Handle;
     ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive);
@@ -96,7 +96,7 @@ struct ConnectOptions {
 
 // One open connection. Movable, not copyable; closed by the destructor.
 class Connection {
-public:
+  public:
     Connection();
     Connection(Connection&&) noexcept;
     Connection& operator=(Connection&&) noexcept;
@@ -122,7 +122,7 @@ public:
     // The name the driver gives its database system ("SQLite", "PostgreSQL").
     std::string dbms_name() const;
 
-private:
+  private:
     struct Handle;
     std::shared_ptr<Handle> h_;
     ConnectOptions options_;

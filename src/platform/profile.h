@@ -2,8 +2,9 @@
 // square brackets, "key=value" lines. Names match without regard to ASCII case, blanks and
 // tabs around keys and values are dropped, one pair of enclosing double quotes is removed,
 // lines starting with ";" are comments. Every value comes back as UTF-8; a byte that is not
-// CP932 reads as "?". A file that begins with the UTF-8 byte-order mark is read as UTF-8. A missing file, section or key gives "". The first section of a name
-// and the first key of a name within it count.
+// CP932 reads as "?". A file that begins with the UTF-8 byte-order mark is read as UTF-8. A missing
+// file, section or key gives "". The first section of a name and the first key of a name within it
+// count.
 #pragma once
 
 #include <string>

@@ -109,7 +109,8 @@ TEST_P(HelpersTest, CategoryNameLookup) {
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("edi_history: 区分マスタ lookup of 相手先種別 1 failed: ", 0), 0u) << err;
-    EXPECT_NE(err.find("区分マスタ", 20), std::string::npos) << "the driver names the table: " << err;
+    EXPECT_NE(err.find("区分マスタ", 20), std::string::npos)
+        << "the driver names the table: " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
     RDO_CONN.close();
     EXPECT_EQ(KBN_NAME_GET("相手先種別", "1"), "");

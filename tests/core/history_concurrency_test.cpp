@@ -2,11 +2,10 @@
 // steps against one database. Every run must get its own 通番, every run's steps must be
 // 1, 2, 3, no request may fail and no row may be missing.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
@@ -54,7 +53,8 @@ TEST_P(HistoryConcurrencyTest, EveryRunGetsItsOwnNumberAndNoRowIsLost) {
         for (long n; in >> n; ++reported) numbers.insert(n);
     }
     EXPECT_EQ(reported, kWorkers * kRuns);
-    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kWorkers * kRuns)) << "a 通番 was given twice";
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kWorkers * kRuns))
+        << "a 通番 was given twice";
 
     auto c = db.connect();
     auto rs = c.query(

@@ -3,11 +3,10 @@
 // fails cleanly; a new connection works. Runs on a PostgreSQL cluster of its own, so that
 // stopping it touches no other test.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +37,7 @@ int free_port() {
 
 // A private cluster: initdb, start, stop; run as the postgres user when we are root.
 class PrivateCluster {
-public:
+  public:
     explicit PrivateCluster(const fs::path& dir) : data_(dir / "data"), sock_(dir / "sock") {
         bin_ = fs::path(std::getenv("EDI_PG_CTL")).parent_path();
         fs::create_directories(data_);
@@ -56,7 +55,8 @@ public:
     bool start() {
         return run(shell_quote(bin_ / "pg_ctl") + " -D " + shell_quote(data_) + " -l " +
                    shell_quote(sock_ / "log") + " -w -o \"-p " + std::to_string(port_) + " -k " +
-                   sock_.string() + " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null");
+                   sock_.string() +
+                   " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null");
     }
     void stop() {
         run(shell_quote(bin_ / "pg_ctl") + " -D " + shell_quote(data_) +
@@ -67,11 +67,11 @@ public:
                ";Database=" + db + ";UID=postgres;PWD=;";
     }
 
-private:
+  private:
     bool run(const std::string& cmd, bool as_postgres = true) {
-        std::string full = (as_postgres && geteuid() == 0) ? "runuser -u postgres -- sh -c " +
-                                                                 shell_quote(cmd)
-                                                           : cmd;
+        std::string full = (as_postgres && geteuid() == 0)
+                               ? "runuser -u postgres -- sh -c " + shell_quote(cmd)
+                               : cmd;
         return std::system(full.c_str()) == 0;
     }
     fs::path bin_, data_, sock_;

@@ -16,7 +16,7 @@ using testsupport::Engine;
 namespace {
 
 class HistoryWriterTest : public ::testing::TestWithParam<Engine> {
-protected:
+  protected:
     void SetUp() override {
         db_ = std::make_unique<testsupport::TestDatabase>(GetParam());
         RDO_CONN = platform::odbc::Connection::open(db_->connection_string());

@@ -29,21 +29,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Mapping{"HalfWidthKatakana", "ｴﾗｰ", "\xb4\xd7\xb0"},
                       Mapping{"NecCircledDigit", "①", "\x87\x40"},
                       Mapping{"NecParenthesizedKabu", "㈱", "\x87\x8a"},
-                      Mapping{"IbmExtensionTaka", "髙", "\xfb\xfc"},
-                      Mapping{"Empty", "", ""}),
+                      Mapping{"IbmExtensionTaka", "髙", "\xfb\xfc"}, Mapping{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp932, UnmappableCharacterBecomesOneQuestionMark) {
-    EXPECT_EQ(cp932::from_utf8("A\xF0\x9F\x98\x80" "B"), "A?B");  // an emoji
+    EXPECT_EQ(cp932::from_utf8("A\xF0\x9F\x98\x80"
+                               "B"),
+              "A?B");  // an emoji
     EXPECT_EQ(cp932::from_utf8("€漢"), "?\x8a\xbf");
     EXPECT_EQ(cp932::byte_length("A\xF0\x9F\x98\x80"), 2u);
     EXPECT_FALSE(cp932::roundtrips("A\xF0\x9F\x98\x80"));
 }
 
 TEST(Cp932, UndecodableBytesBecomeQuestionMarks) {
-    EXPECT_EQ(cp932::to_utf8("A\x81"), "A?");           // lead byte cut off at the end
-    EXPECT_EQ(cp932::to_utf8("\xa0Z"), "?Z");           // not a CP932 byte
-    EXPECT_EQ(cp932::from_utf8("\xff" "A"), "?A");      // broken UTF-8 in
+    EXPECT_EQ(cp932::to_utf8("A\x81"), "A?");  // lead byte cut off at the end
+    EXPECT_EQ(cp932::to_utf8("\xa0Z"), "?Z");  // not a CP932 byte
+    EXPECT_EQ(cp932::from_utf8("\xff"
+                               "A"),
+              "?A");  // broken UTF-8 in
 }
 
 TEST(Cp932, CutNeverSplitsADoubleByteCharacter) {

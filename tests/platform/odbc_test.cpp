@@ -10,7 +10,7 @@ using namespace platform::odbc;
 using testsupport::Engine;
 
 class OdbcTest : public ::testing::TestWithParam<Engine> {
-protected:
+  protected:
     void SetUp() override {
         db_ = std::make_unique<testsupport::TestDatabase>(GetParam());
         conn_ = db_->connect();
@@ -60,8 +60,8 @@ TEST_P(OdbcTest, DateParameterComparesAsADate) {
         conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"日付\") VALUES (?, ?)",
                       {std::int64_t{d}, Date{2026, 12, d}});
     }
-    ResultSet rs = conn_.query(
-        "SELECT COUNT(*) AS \"件数\" FROM \"試験表\" WHERE \"日付\" >= ?", {Date{2026, 12, 17}});
+    ResultSet rs = conn_.query("SELECT COUNT(*) AS \"件数\" FROM \"試験表\" WHERE \"日付\" >= ?",
+                               {Date{2026, 12, 17}});
     EXPECT_EQ(to_int64(rs["件数"]), 2);
 }
 
@@ -71,7 +71,8 @@ TEST_P(OdbcTest, FailuresCarrySqlState) {
         conn_.execute("INSERT INTO \"試験表\" (\"番号\") VALUES (1)");
         FAIL() << "a duplicate key was accepted";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.is_constraint_violation()) << e.sqlstate() << " " << e.native_error() << " " << e.what();
+        EXPECT_TRUE(e.is_constraint_violation())
+            << e.sqlstate() << " " << e.native_error() << " " << e.what();
     }
     try {
         conn_.query("SELECT \"番号\" FROM \"無い表\"");
@@ -156,10 +157,16 @@ TEST_P(OdbcTest, EveryColumnTypeAndLongTextsReadBack) {
 // Text that is not well-formed UTF-8 (a surrogate's code, a code above Unicode, a stray
 // byte) goes to the driver as U+FFFD, never as broken UTF-16.
 TEST_P(OdbcTest, BrokenUtf8TextIsStoredAsReplacementCharacters) {
-    const std::string broken = "a\xED\xA0\x80" "b\xF7\xBF\xBF\xBF" "c\xFF";
+    const std::string broken =
+        "a\xED\xA0\x80"
+        "b\xF7\xBF\xBF\xBF"
+        "c\xFF";
     conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"名称\") VALUES (?, ?)",
                   {std::int64_t{1}, broken});
     ResultSet rs = conn_.query("SELECT \"名称\" FROM \"試験表\"");
     ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(to_text(rs["名称"]), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD");
+    EXPECT_EQ(to_text(rs["名称"]),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"
+              "c\xEF\xBF\xBD");
 }

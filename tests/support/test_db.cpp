@@ -92,7 +92,8 @@ TestDatabase::TestDatabase(Engine engine, const std::vector<std::string>& seed_f
             "Driver=SQLite3\nDatabase=" + sqlite_file_.string() + "\nTimeout=100000\nNoCreat=1\n";
     } else {
         if (env("EDI_PG_PORT").empty()) {
-            throw std::runtime_error("PostgreSQL tests need the cluster of scripts/test (EDI_PG_PORT)");
+            throw std::runtime_error(
+                "PostgreSQL tests need the cluster of scripts/test (EDI_PG_PORT)");
         }
         pg_database_ = "edi_t_" + unique_suffix();
         auto admin = platform::odbc::Connection::open(pg_base("postgres"));
@@ -100,8 +101,9 @@ TestDatabase::TestDatabase(Engine engine, const std::vector<std::string>& seed_f
         conn_str_ = pg_base(pg_database_);
         user_ = env("EDI_PG_USER", "postgres");
         password_ = env("EDI_PG_PASSWORD");
-        driver_section = "Driver=PostgreSQL Unicode\nServername=" + env("EDI_PG_HOST", "127.0.0.1") +
-                         "\nPort=" + env("EDI_PG_PORT", "5432") + "\nDatabase=" + pg_database_ + "\n";
+        driver_section =
+            "Driver=PostgreSQL Unicode\nServername=" + env("EDI_PG_HOST", "127.0.0.1") +
+            "\nPort=" + env("EDI_PG_PORT", "5432") + "\nDatabase=" + pg_database_ + "\n";
     }
     dsn_ = "EDI_TEST";
     odbc_dir_ = dir_ / "odbc";

@@ -21,7 +21,7 @@ std::vector<Engine> engines();
 // A fresh, empty database of its own for one test, with db/schema.sql applied (and
 // optionally further SQL files from db/, such as the demo or fixture seeds).
 class TestDatabase {
-public:
+  public:
     explicit TestDatabase(Engine engine, const std::vector<std::string>& seed_files = {});
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
@@ -43,7 +43,7 @@ public:
     // Runs an SQL script (statements separated by ";" at the end of a line).
     void run_script(const std::filesystem::path& file) const;
 
-private:
+  private:
     Engine engine_;
     std::string conn_str_, dsn_, user_, password_, pg_database_;
     std::filesystem::path dir_, sqlite_file_, odbc_dir_;
@@ -64,7 +64,7 @@ std::filesystem::path source_dir();
 
 // A temporary folder removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -72,7 +72,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

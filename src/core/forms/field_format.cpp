@@ -2,12 +2,12 @@
 // with separators and accepts it only when it is a date (or time); a common final step then
 // writes the text in the field's format and makes it fit the maximum length.
 #include "core/forms/field_format.h"
-#include "platform/text.h"
 
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/text.h"
 #include "platform/utf8.h"
 
 namespace forms {
