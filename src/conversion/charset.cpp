@@ -259,19 +259,6 @@ void append_sjis_as_jis(std::string& out, unsigned s1, unsigned s2) {
 
 }  // namespace
 
-namespace {
-
-// True when the last byte of s is a lead byte without its second byte. Only the run of
-// lead-range bytes at the end needs a look: the byte before it ends a character, and the
-// run pairs up from there (every lead-range byte is also a trail byte).
-}  // namespace
-
-bool ends_inside_character(std::string_view s) {
-    std::size_t run = 0;
-    while (run < s.size() && is_lead_byte(byte_at(s, s.size() - 1 - run))) ++run;
-    return run % 2 == 1;
-}
-
 std::string CHARSET_CONVERT_8BIT(std::string_view bytes) {
     std::string out;
     CHARSET_CONVERT_8BIT(bytes, out);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp932.h"
+
 namespace conversion {
 
 // The letters of CHARSET_CODE.
@@ -18,8 +20,17 @@ inline constexpr char CHARSET_UTF16LE = 'U';
 // after it are one character, any other byte one character. The bytes come back as they
 // are, except a lead byte that ends the value without its second byte, which becomes "?".
 std::string CHARSET_CONVERT_8BIT(std::string_view bytes);
-// True when the bytes end with a lead byte that lacks its second byte.
-bool ends_inside_character(std::string_view bytes);
+// True when the bytes end with a lead byte that lacks its second byte. Only the run of
+// lead-range bytes at the end needs a look: the byte before it ends a character, and the
+// run pairs up from there (every lead-range byte is also a trail byte). Most values end in
+// a byte that is no lead byte at all.
+inline bool ends_inside_character(std::string_view bytes) {
+    std::size_t run = 0;
+    while (run < bytes.size() &&
+           platform::cp932::is_lead_byte(static_cast<unsigned char>(bytes[bytes.size() - 1 - run])))
+        ++run;
+    return run % 2 == 1;
+}
 // The same into `out` (its storage reused; `bytes` may be `out` itself).
 void CHARSET_CONVERT_8BIT(std::string_view bytes, std::string& out);
 

@@ -44,13 +44,6 @@ bool cii_group_start_append(std::string& out, std::string_view multi_no, TagMode
     return true;
 }
 
-void cii_item_mode_switch(std::string& out, TagMode& mode, std::int64_t item_no) {
-    if (item_no >= 240 && mode == TagMode::OneByte) {
-        out.push_back(static_cast<char>(CII_MODE_SWITCH));
-        mode = TagMode::TwoByte;
-    }
-}
-
 bool cii_value_fit(std::string& value) {
     if (value.size() <= CII_MAX_VALUE) return false;
     value.resize(platform::cp932::cut_bytes(value, CII_MAX_VALUE).size());

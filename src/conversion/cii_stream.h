@@ -55,7 +55,12 @@ inline constexpr std::size_t CII_MAX_VALUE = 65535;
 // What every item row of the layout does to the stream before its value is known: in one-byte
 // mode an item number of 240 or more switches to two-byte tags (0xF0), whether or not the
 // item then has a value.
-void cii_item_mode_switch(std::string& out, TagMode& mode, std::int64_t item_no);
+inline void cii_item_mode_switch(std::string& out, TagMode& mode, std::int64_t item_no) {
+    if (item_no >= 240 && mode == TagMode::OneByte) {
+        out.push_back(static_cast<char>(CII_MODE_SWITCH));
+        mode = TagMode::TwoByte;
+    }
+}
 
 // Cuts a value longer than CII_MAX_VALUE to that many bytes, never inside a double-byte
 // character; true when it had to be cut.
