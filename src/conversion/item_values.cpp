@@ -166,6 +166,13 @@ bool number_value(const FORMAT_ITEM_REC& E, std::string_view local, std::string&
     while (i < local.size() && local[i] == ' ') ++i;
     bool negative = false;
     if (i < local.size() && (local[i] == '-' || local[i] == '+')) negative = local[i++] == '-';
+    // Local numbers are zero-filled: the leading zeros (and blanks among them) change
+    // nothing and are passed over, eight at a time while they last.
+    for (std::uint64_t w = 0; i + 8 <= local.size(); i += 8) {
+        std::memcpy(&w, local.data() + i, 8);
+        if (w != 0x3030303030303030u) break;
+    }
+    while (i < local.size() && (local[i] == '0' || local[i] == ' ')) ++i;
     take_digits(local, i, digits);
     const std::size_t whole = digits.size() + static_cast<std::size_t>(places_of(E.小数部長さ));
     if (i < local.size() && local[i] == '.') take_digits(local, ++i, digits);
