@@ -27,8 +27,13 @@ class QtOperatorPortTest : public ::testing::Test {
         QTimer::singleShot(0, [&result, key] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            result = {box->windowTitle(), box->text(), box->icon(),
-                      box->standardButton(box->defaultButton()), int(box->buttons().size())};
+            result = {box->windowTitle(),
+                      box->text(),
+                      box->icon(),
+                      box->standardButton(box->defaultButton()),
+                      int(box->buttons().size()),
+                      {},
+                      0};
             for (auto b : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Retry,
                            QMessageBox::Cancel}) {
                 if (QAbstractButton* shown = box->button(b)) result.button_texts << shown->text();
