@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -52,6 +53,18 @@ class Cp932Tables {
         };
         for (int b = 0; b < 0x100; ++b) note(single_[b]);
         for (int k = 0; k < 0x10000; ++k) note(pair_[k]);
+        // The codes above ASCII that a Shift_JIS document holds as they are: their character
+        // is one XML allows, and it is written back as the same code.
+        for (int b = 0x80; b < 0x100; ++b) {
+            const int c = single_[b];
+            same_[b] = c >= 0 && is_xml_char(static_cast<char32_t>(c)) &&
+                       code_of(static_cast<char32_t>(c)) == b;
+        }
+        for (int k = 0x100; k < 0x10000; ++k) {
+            const int c = pair_[k];
+            same_[k] = c >= 0 && is_xml_char(static_cast<char32_t>(c)) &&
+                       code_of(static_cast<char32_t>(c)) == k;
+        }
         iconv_close(to_unicode);
         iconv_close(to_cp932);
     }
@@ -59,6 +72,9 @@ class Cp932Tables {
     int single(unsigned char b) const { return single_[b]; }
     int pair(unsigned char lead, unsigned char trail) const { return pair_[lead * 256 + trail]; }
     int code_of(char32_t c) const { return c < 0x10000 ? code_[c] : -1; }
+    // True for a code of 0x80 and above (one byte, or lead * 256 + trail) that is written
+    // into a Shift_JIS document as it is.
+    bool same_in_shift_jis(int code) const { return same_[static_cast<std::size_t>(code)]; }
 
   private:
     static int decode(iconv_t cd, const char* bytes, std::size_t n) {
@@ -94,6 +110,7 @@ class Cp932Tables {
 
     std::array<int, 0x100> single_{};
     std::vector<int> pair_, code_;
+    std::bitset<0x10000> same_;
 };
 
 const Cp932Tables& tables() {
@@ -370,6 +387,16 @@ void TextEncoder::markup_utf16(std::string& out, std::string_view ascii) {
     }
 }
 
+void TextEncoder::blanks_utf16(std::string& out, std::size_t n) {
+    const std::size_t at = out.size();
+    out.resize(at + 2 * n);
+    char* p = out.data() + at;
+    for (std::size_t k = 0; k < n; ++k) {
+        *p++ = ' ';
+        *p++ = '\0';
+    }
+}
+
 void TextEncoder::reference(std::string& out, char32_t c) {
     std::string ref;
     append_reference(ref, c);
@@ -464,20 +491,35 @@ void TextEncoder::text(std::string& out, std::string_view utf8) {
 std::size_t TextEncoder::cp932_text(std::string& out, std::string_view bytes) {
     const Cp932Tables& t = tables();
     std::size_t replaced = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        // A run of characters that go into the document as their own bytes goes out at once:
+        // ASCII that needs no escape, and codes above it that read back as themselves.
+        std::size_t j = i;
+        while (j < n) {
+            const auto c = static_cast<unsigned char>(bytes[j]);
+            if (c < 0x80) {
+                if (c < 0x20 || c == '&' || c == '<' || c == '>') break;
+                ++j;
+            } else if (platform::cp932::is_lead_byte(c)) {
+                if (j + 1 >= n ||
+                    !t.same_in_shift_jis(c * 256 + static_cast<unsigned char>(bytes[j + 1]))) {
+                    break;
+                }
+                j += 2;
+            } else if (t.same_in_shift_jis(c)) {
+                ++j;
+            } else {
+                break;
+            }
+        }
+        if (j > i) {
+            out.append(bytes.substr(i, j - i));
+            i = j;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            std::size_t j = i;
-            while (j < bytes.size()) {
-                const auto c = static_cast<unsigned char>(bytes[j]);
-                if (c >= 0x80 || c < 0x20 || c == '&' || c == '<' || c == '>') break;
-                ++j;
-            }
-            if (j > i) {
-                out.append(bytes.substr(i, j - i));
-                i = j;
-                continue;
-            }
             if (b == '&' || b == '<' || b == '>' || b == '\r') {
                 text(out, bytes.substr(i, 1));
             } else if (b == '\t' || b == '\n') {
@@ -491,10 +533,9 @@ std::size_t TextEncoder::cp932_text(std::string& out, std::string_view bytes) {
         }
         int c = -1;
         if (platform::cp932::is_lead_byte(b)) {
-            const bool whole =
-                i + 1 < bytes.size() &&
-                platform::cp932::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]));
-            if (i + 1 < bytes.size()) c = t.pair(b, static_cast<unsigned char>(bytes[i + 1]));
+            const bool whole = i + 1 < n && platform::cp932::is_trail_byte(
+                                                static_cast<unsigned char>(bytes[i + 1]));
+            if (i + 1 < n) c = t.pair(b, static_cast<unsigned char>(bytes[i + 1]));
             i += whole ? 2 : 1;
         } else {
             c = t.single(b);
@@ -535,6 +576,27 @@ void TextEncoder::name(std::string& out, std::string_view utf8) {
     for (char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
     if (ascii) return markup(out, utf8);
     for (std::size_t i = 0; i < utf8.size();) character(out, next_code_point(utf8, i));
+}
+
+void TextEncoder::tag(std::string& out, std::string_view before, std::string_view utf8,
+                      std::string_view after) {
+    // A short ASCII name, as most are, goes out with its markup in one piece.
+    char buf[64];
+    const std::size_t n = before.size() + utf8.size() + after.size();
+    bool ascii = n <= sizeof buf && encoding_ != DocumentEncoding::Utf16;
+    for (std::size_t k = 0; ascii && k < utf8.size(); ++k) {
+        ascii = static_cast<unsigned char>(utf8[k]) < 0x80;
+    }
+    if (!ascii) {
+        markup(out, before);
+        name(out, utf8);
+        markup(out, after);
+        return;
+    }
+    std::memcpy(buf, before.data(), before.size());
+    std::memcpy(buf + before.size(), utf8.data(), utf8.size());
+    std::memcpy(buf + before.size() + utf8.size(), after.data(), after.size());
+    markup(out, std::string_view(buf, n));
 }
 
 void TextEncoder::finish(std::string& out) { ascii_mode(out); }

@@ -78,6 +78,12 @@ class TextEncoder {
         if (jis_mode_) ascii_mode(out);
         out.append(ascii);
     }
+    // n blanks of markup.
+    void blanks(std::string& out, std::size_t n) {
+        if (encoding_ == DocumentEncoding::Utf16) return blanks_utf16(out, n);
+        if (jis_mode_) ascii_mode(out);
+        out.append(n, ' ');
+    }
     // Character data: "&", "<" and ">" escaped, CR as "&#13;", every character the encoding
     // cannot hold as "&#N;"; TAB and LF as they are. The text must hold only characters
     // that XML allows (see replace_non_xml_chars).
@@ -90,11 +96,15 @@ class TextEncoder {
     bool can_write_name(std::string_view utf8) const;
     // A name, each character in the encoding (can_write_name must hold).
     void name(std::string& out, std::string_view utf8);
+    // A tag: ASCII markup, a name (can_write_name must hold), ASCII markup.
+    void tag(std::string& out, std::string_view before, std::string_view name,
+             std::string_view after);
     // Ends the document's bytes (ISO-2022-JP: back to ASCII).
     void finish(std::string& out);
 
   private:
     void markup_utf16(std::string& out, std::string_view ascii);
+    void blanks_utf16(std::string& out, std::size_t n);
     void ascii_mode(std::string& out);
     void character(std::string& out, char32_t c);
     void reference(std::string& out, char32_t c);

@@ -36,11 +36,7 @@ bool DocumentWriter::open(const std::filesystem::path& target, DocumentEncoding 
     return true;
 }
 
-void DocumentWriter::start(std::string_view name) {
-    encoder_.markup(buffer_, "<");
-    encoder_.name(buffer_, name);
-    encoder_.markup(buffer_, ">");
-}
+void DocumentWriter::start(std::string_view name) { encoder_.tag(buffer_, "<", name, ">"); }
 
 void DocumentWriter::start(std::string_view name, std::string_view attribute,
                            std::string_view value) {
@@ -53,11 +49,7 @@ void DocumentWriter::start(std::string_view name, std::string_view attribute,
     encoder_.markup(buffer_, "\">");
 }
 
-void DocumentWriter::end(std::string_view name) {
-    encoder_.markup(buffer_, "</");
-    encoder_.name(buffer_, name);
-    encoder_.markup(buffer_, ">");
-}
+void DocumentWriter::end(std::string_view name) { encoder_.tag(buffer_, "</", name, ">"); }
 
 void DocumentWriter::element(std::string_view name, std::string_view text) {
     start(name);
@@ -72,14 +64,7 @@ std::size_t DocumentWriter::cp932_element(std::string_view name, std::string_vie
     return replaced;
 }
 
-void DocumentWriter::spaces(std::size_t n) {
-    static const std::string blanks(64, ' ');
-    while (n > 0) {
-        const std::size_t k = n < blanks.size() ? n : blanks.size();
-        layout(std::string_view(blanks).substr(0, k));
-        n -= k;
-    }
-}
+void DocumentWriter::spaces(std::size_t n) { encoder_.blanks(buffer_, n); }
 
 bool DocumentWriter::flush() {
     if (!file_) return false;
