@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "conversion/byte_helpers.h"
+#include "conversion/cii_record_walk.h"
 #include "conversion/cii_stream.h"
 #include "conversion/group_layout.h"
 #include "conversion/item_values.h"
@@ -29,29 +30,21 @@ struct Depth {
     bool beyond = false;          // the local layout holds no such occurrence
 };
 
-class Decoder {
+class Decoder final : public CiiRecordWalker {
   public:
     Decoder(ConversionContext& ctx, CiiFileReader& file, const std::filesystem::path& out_file)
-        : ctx_(ctx), file_(file), blocks_(file), out_file_(out_file) {}
+        : CiiRecordWalker(ctx, file), out_file_(out_file) {}
 
     void run();
 
   private:
-    void stop(int code, std::string_view message = "") {
-        ctx_.ERR_LOG_WRITE(code, message, LogOnly::No);
-    }
-    void log(int code, std::string_view message = "") {
-        ctx_.ERR_LOG_WRITE(code, message, LogOnly::Yes);
-    }
-    // Reads exactly n bytes of a record; stops with code 7 when the file ends first.
-    bool read_record_bytes(char* buf, std::size_t n);
-    bool skip_record_bytes(std::size_t n);
     // Closes the local file of the group; lines that could not be written stop with 9999.
     void close_output();
 
-    void group_header();
-    void group_trailer();
-    void data_record();
+    bool open_group(const CII_GROUP_HEADER_REC& h) override;
+    void close_group() override { close_output(); }
+    void message(const DataRecordHead& head) override { decode_message(head.length, head.used); }
+    void unknown_record(bool data_lead) override { log(UnknownRecord, data_lead ? "-01" : "-02"); }
     void decode_message(std::int32_t msg_len, int used);
     void item(std::int64_t tag, std::int32_t& remaining);
     void group_start(const CiiElement& e);
@@ -59,17 +52,8 @@ class Decoder {
     void set_place(std::size_t depth);
     void put(std::int64_t position, std::string_view text);
 
-    ConversionContext& ctx_;
-    CiiFileReader& file_;
-    BlockReader blocks_;
     const std::filesystem::path& out_file_;
     LocalRecordWriter out_;
-
-    bool group_open_ = false;     // a header was read and its trailer not yet
-    bool group_loaded_ = false;   // the open group's layouts are loaded
-    bool skip_messages_ = false;  // storage flag "20"
-    bool skip_padding_ = false;   // storage flag "11"
-    int block_size_ = BLOCK_SIZE_M;
     std::string key_;
 
     // The message in work: the tag mode, the group depth d_ (0: the message itself), the
@@ -81,49 +65,8 @@ class Decoder {
     std::string value_, text_;
 };
 
-bool Decoder::read_record_bytes(char* buf, std::size_t n) {
-    if (file_.read(buf, n) == n) return true;
-    stop(Truncated);
-    return false;
-}
-
-bool Decoder::skip_record_bytes(std::size_t n) {
-    if (file_.skip(n) == n) return true;
-    stop(Truncated);
-    return false;
-}
-
 void Decoder::run() {
-    for (;;) {
-        const int b1 = file_.get();
-        if (b1 < 0) {
-            // A group whose trailer never came is an incomplete file.
-            if (group_open_) stop(Truncated);
-            break;
-        }
-        const int b2 = file_.get();
-        if (b2 < 0) {
-            stop(Truncated);
-            break;
-        }
-        if (b1 == '0') {
-            if (b2 == 'C') {
-                group_header();
-            } else if (b2 == 'E') {
-                group_trailer();
-            }
-            // Any other control record id is passed over.
-        } else if (b1 >= '1' && b1 <= '9') {
-            if (b2 == 'D') {
-                data_record();
-            } else {
-                log(UnknownRecord, "-01");
-            }
-        } else {
-            log(UnknownRecord, "-02");
-        }
-        if (ctx_.stopped()) break;
-    }
+    walk();
     close_output();
 }
 
@@ -132,63 +75,37 @@ void Decoder::close_output() {
     if (!out_.close() && !ctx_.stopped()) stop(Failure, "ローカルファイル書込エラー");
 }
 
-// ---- Group header and trailer ---------------------------------------------------------------
+// ---- Group header ---------------------------------------------------------------------------
 
-void Decoder::group_header() {
-    group_loaded_ = false;
-    group_open_ = true;
-    auto& h = ctx_.GROUP_HEADER;
-    if (!read_record_bytes(h.bytes.data(), h.bytes.size())) return;
+bool Decoder::open_group(const CII_GROUP_HEADER_REC& h) {
     ctx_.GROUP_BPID = h.bpid();
     ctx_.GROUP_INFO_CLASS = h.info_class();
 
     if (const int code = GROUP_LAYOUT_LOAD(ctx_, LayoutUse::CodecReceive); code != 0) {
-        return stop(code);
+        stop(code);
+        return false;
     }
-    if (!LOCAL_TEMPLATE_BUILD(ctx_)) return stop(NoLocalLayout);
-    block_size_ = block_size_of(h.storage_mode());
+    if (!LOCAL_TEMPLATE_BUILD(ctx_)) {
+        stop(NoLocalLayout);
+        return false;
+    }
 
     close_output();
-    if (ctx_.stopped()) return;
+    if (ctx_.stopped()) return false;
     const auto name = local_output_name(out_file_, ctx_.GROUP_INFO_CLASS);
-    if (!out_.open(name)) return stop(Failure, "ローカルファイル作成エラー");
-
-    skip_messages_ = h.storage_flag() == "20";
-    skip_padding_ = h.storage_flag() == "11";
+    if (!out_.open(name)) {
+        stop(Failure, "ローカルファイル作成エラー");
+        return false;
+    }
     key_ = local_key_build(h.info_class_bytes(), h.sender(), h.receiver());
-    group_loaded_ = true;
-}
-
-void Decoder::group_trailer() {
-    char body[CII_RECORD_BODY];
-    if (!read_record_bytes(body, sizeof body)) return;
-    // The message count in it is not compared with anything.
-    close_output();
-    group_open_ = false;
-    group_loaded_ = false;
+    return true;
 }
 
 // ---- Data records ---------------------------------------------------------------------------
 
-void Decoder::data_record() {
-    if (!group_loaded_) {
-        // No group header (or its trailer came already): no layout to read it by.
-        log(UnknownRecord);
-        skip_record_bytes(CII_RECORD_BODY);
-        return;
-    }
-    if (skip_messages_) {
-        skip_record_bytes(CII_RECORD_BODY);
-        return;
-    }
-    DataRecordHead head;
-    if (!DATA_RECORD_HEAD_READ(file_, head)) return stop(Truncated);
-    decode_message(head.length, head.used);
-}
-
 void Decoder::decode_message(std::int32_t msg_len, int used) {
     std::int32_t remaining = msg_len - used;
-    blocks_.start_message(block_size_, used);
+    blocks_.start_message(block_size(), used);
     ctx_.LOCAL_LINE.assign(ctx_.LOCAL_LINE_TEMPLATE);
     mode_ = TagMode::OneByte;
     d_ = 0;
@@ -229,7 +146,7 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
                 if (!out_.write_line(key_, ctx_.LOCAL_LINE)) {
                     return stop(Failure, "ローカルファイル書込エラー");
                 }
-                if (skip_padding_ && !blocks_.skip_rest_of_block()) stop(Truncated);
+                if (skip_padding() && !blocks_.skip_rest_of_block()) stop(Truncated);
                 return;
             }
             case Kind::NumberedInOneByte:

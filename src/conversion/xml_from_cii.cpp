@@ -6,6 +6,7 @@
 
 #include "conversion/byte_helpers.h"
 #include "conversion/charset.h"
+#include "conversion/cii_record_walk.h"
 #include "conversion/cii_stream.h"
 #include "conversion/xml_codec.h"
 #include "conversion/xml_group.h"
@@ -20,31 +21,31 @@ namespace {
 using namespace xml;
 using namespace err_code::xml;
 using err_code::Failure;
-constexpr LogOnly kLogOnly = LogOnly::Yes, kStop = LogOnly::No;
+constexpr LogOnly kStop = LogOnly::No;
 
-class CiiToXml {
+class CiiToXml final : public CiiRecordWalker {
   public:
     CiiToXml(ConversionContext& ctx, CiiFileReader& file, const std::filesystem::path& out_file)
-        : ctx_(ctx), file_(file), blocks_(file), out_file_(out_file) {}
+        : CiiRecordWalker(ctx, file), out_file_(out_file) {}
 
     void run();
 
   private:
-    void stop(int code, std::string_view message = "") { ctx_.ERR_LOG_WRITE(code, message, kStop); }
-    void log(int code, std::string_view message = "") {
-        ctx_.ERR_LOG_WRITE(code, message, kLogOnly);
-    }
     void note_replaced(std::size_t replaced, std::string_view where) {
         if (replaced > 0) log(Failure, "文字置換 " + std::string(where));
     }
-    bool read_record_bytes(char* buf, std::size_t n);
-    bool skip_record_bytes(std::size_t n);
 
-    void group_header();
+    bool open_group(const CII_GROUP_HEADER_REC& h) override;
     bool start_document();
-    void group_trailer();
-    void data_record();
-    void message(std::int32_t length, int used);
+    void close_group() override {
+        if (group_loaded()) out_.line_break();
+    }
+    void message(const DataRecordHead& head) override;
+    void unknown_record(bool /*data_lead*/) override { log(OutsideGroup); }
+    void record_done() override {
+        if (out_.is_open() && !out_.flush_if_full()) stop(Failure, "XMLファイル書込エラー");
+    }
+    void message_items(std::int32_t length, int used);
     void item(std::int64_t tag, std::int32_t& remaining);
     void group_start(const CiiElement& e);
     void next_occurrence();
@@ -52,18 +53,9 @@ class CiiToXml {
     bool open_occurrence();
     void finish();
 
-    ConversionContext& ctx_;
-    CiiFileReader& file_;
-    BlockReader blocks_;
     const std::filesystem::path& out_file_;
     DocumentWriter out_;
     std::string root_;
-
-    bool group_open_ = false;
-    bool group_loaded_ = false;
-    bool skip_messages_ = false;  // storage flag "20"
-    bool skip_padding_ = false;   // storage flag "11"
-    int block_size_ = BLOCK_SIZE_M;
 
     // The message in work: the tag mode, the group depth d and per depth the search position
     // P, the group row closed last, and the names of the open group and occurrence elements.
@@ -75,46 +67,8 @@ class CiiToXml {
     std::string value_;
 };
 
-bool CiiToXml::read_record_bytes(char* buf, std::size_t n) {
-    if (file_.read(buf, n) == n) return true;
-    stop(Truncated);
-    return false;
-}
-
-bool CiiToXml::skip_record_bytes(std::size_t n) {
-    if (file_.skip(n) == n) return true;
-    stop(Truncated);
-    return false;
-}
-
 void CiiToXml::run() {
-    for (;;) {
-        const int b1 = file_.get();
-        if (b1 < 0) {
-            if (group_open_) stop(Truncated);  // a group whose trailer never came
-            break;
-        }
-        const int b2 = file_.get();
-        if (b2 < 0) {
-            stop(Truncated);
-            break;
-        }
-        if (b1 == '0') {
-            if (b2 == 'C') {
-                group_header();
-            } else if (b2 == 'E') {
-                group_trailer();
-            }
-            // Any other control record id is passed over.
-        } else if (b1 >= '1' && b1 <= '9' && b2 == 'D') {
-            data_record();
-        } else {
-            log(OutsideGroup);
-        }
-        if (ctx_.stopped()) break;
-        if (out_.is_open() && !out_.flush_if_full()) stop(Failure, "XMLファイル書込エラー");
-        if (ctx_.stopped()) break;
-    }
+    walk();
     if (!ctx_.stopped() && file_.read_failed()) stop(Failure, "CIIファイル読込エラー");
     if (ctx_.stopped()) {
         out_.discard();
@@ -132,20 +86,18 @@ void CiiToXml::finish() {
     if (!out_.commit()) stop(Failure, "XMLファイル書込エラー");
 }
 
-// ---- Group header and trailer ---------------------------------------------------------------
+// ---- Group header ---------------------------------------------------------------------------
 
-void CiiToXml::group_header() {
-    group_loaded_ = false;
-    group_open_ = true;
-    auto& h = ctx_.GROUP_HEADER;
-    if (!read_record_bytes(h.bytes.data(), h.bytes.size())) return;
-    if (const int code = load_group_format(ctx_, true); code != 0) return stop(code);
-    block_size_ = block_size_of(h.storage_mode());
+bool CiiToXml::open_group(const CII_GROUP_HEADER_REC& h) {
+    if (const int code = load_group_format(ctx_, true); code != 0) {
+        stop(code);
+        return false;
+    }
     item_names_.assign(1, "");
     for (std::int32_t i = 1; i <= ctx_.CII_ITEMS.count(); ++i) {
         item_names_.push_back(item_element_name(ctx_.CII_ITEMS(i).項目No));
     }
-    if (!out_.is_open() && !start_document()) return;
+    if (!out_.is_open() && !start_document()) return false;
     // The texts of the document are built from Shift_JIS texts from here on.
     ctx_.FORMAT_INFO.XML文字コード = std::string(1, CHARSET_SJIS);
 
@@ -158,10 +110,7 @@ void CiiToXml::group_header() {
     }
     out_.end("JPMGH");
     note_replaced(replaced, "JPMGH");
-
-    skip_messages_ = h.storage_flag() == "20";
-    skip_padding_ = h.storage_flag() == "11";
-    group_loaded_ = true;
+    return true;
 }
 
 // The first group chooses the encoding and names the root.
@@ -191,41 +140,20 @@ bool CiiToXml::start_document() {
     return true;
 }
 
-void CiiToXml::group_trailer() {
-    char body[CII_RECORD_BODY];
-    if (!read_record_bytes(body, sizeof body)) return;
-    // The message count in it is not compared with anything.
-    if (group_loaded_) out_.line_break();
-    group_open_ = false;
-    group_loaded_ = false;
-}
-
 // ---- Data records ---------------------------------------------------------------------------
 
-void CiiToXml::data_record() {
-    if (!group_loaded_) {
-        // No group header (or its trailer came already): no layout to read it by.
-        log(OutsideGroup);
-        skip_record_bytes(CII_RECORD_BODY);
-        return;
-    }
-    if (skip_messages_) {
-        skip_record_bytes(CII_RECORD_BODY);
-        return;
-    }
-    DataRecordHead head;
-    if (!DATA_RECORD_HEAD_READ(file_, head)) return stop(Truncated);
+void CiiToXml::message(const DataRecordHead& head) {
     const std::string seq =
         std::to_string(leading_integer(std::string_view(head.digits, sizeof head.digits)));
     out_.line_break();
     out_.start("JPTRM", "SEQ", seq);
-    message(head.length, head.used);
+    message_items(head.length, head.used);
     if (!ctx_.stopped()) out_.end("JPTRM");
 }
 
-void CiiToXml::message(std::int32_t length, int used) {
+void CiiToXml::message_items(std::int32_t length, int used) {
     std::int32_t remaining = length - used;
-    blocks_.start_message(block_size_, used);
+    blocks_.start_message(block_size(), used);
     mode_ = TagMode::OneByte;
     d_ = 0;
     excess_depth_ = 0;
@@ -258,7 +186,7 @@ void CiiToXml::message(std::int32_t length, int used) {
                 group_end();
                 break;
             case Kind::EndOfMessage:
-                if (skip_padding_ && !blocks_.skip_rest_of_block()) return stop(Truncated);
+                if (skip_padding() && !blocks_.skip_rest_of_block()) return stop(Truncated);
                 // Groups left open are closed, so that the document stays well-formed.
                 while (d_ > 0) group_end();
                 out_.line_break();
