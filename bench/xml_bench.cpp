@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "conversion/cii_codec.h"
+#include "conversion/fixture_groups.h"
 #include "conversion/format_master.h"
 #include "conversion/generated_local_lines.h"
 #include "conversion/local_record.h"
@@ -55,17 +56,10 @@ struct Site {
 
     Site() {
         core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
-        conversion::ItemTable cii_items, local_items;
-        bool sound = false;
-        if (!conversion::ITEM_LAYOUT_LOAD("E", "5001", "ORDER001", cii_items, sound) || !sound ||
-            !conversion::ITEM_LAYOUT_LOAD("L", "5001", "ORDER001", local_items, sound) || !sound) {
-            throw std::runtime_error("the fixture layout ORDER001 cannot be loaded");
-        }
+        const auto group = generated::fixture_group_load("PARTNER00004", "5001", "ORDER001");
+        generated::LineGenerator& gen = *group->lines;
         const char* env = std::getenv("EDI_BENCH_MB");
         const std::uintmax_t target = static_cast<std::uintmax_t>(env ? std::atol(env) : 200) << 20;
-        generated::LineGenerator gen(
-            cii_items, local_items,
-            conversion::local_key_build("5001", "OWNCOMPANY01", "PARTNER00004"));
         std::mt19937_64 rng(7);
         // Local lines until their CII message file reaches the target size: a first part
         // tells how many CII bytes a local byte makes.

@@ -5,7 +5,6 @@
 // that the decoder does not convert.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "conversion/format_master.h"
 #include "conversion/local_record.h"
 #include "core/database.h"
+#include "fixture_groups.h"
 #include "generated_local_lines.h"
 #include "support/test_db.h"
 
@@ -24,15 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One message group of the fixture: its key and the generator of its lines.
-struct Group {
-    std::string partner, info_class, bpid;
-    conversion::ItemTable cii, local;
-    std::unique_ptr<generated::LineGenerator> lines;
-    bool heavy = false;  // lines of tens of kilobytes
-};
-
-const char* const OWN = "OWNCOMPANY01";
+using Group = generated::FixtureGroup;
 
 class RoundTrip : public ::testing::Test {
   protected:
@@ -41,24 +33,7 @@ class RoundTrip : public ::testing::Test {
             testsupport::Engine::SQLite,
             std::vector<std::string>{"db/fixtures/format_masters.sql"});
         core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
-        const std::vector<std::array<const char*, 3>> keys = {
-            {"PARTNER00001", "1001", "LOADEX01"}, {"PARTNER00003", "1001", "LOADEX01"},
-            {"PARTNER00001", "2001", "ALLATTR1"}, {"PARTNER00002", "2001", "ALLATTR1"},
-            {"PARTNER00002", "3001", "BIGSTOR1"}, {"PARTNER00003", "4001", "BLNK01"},
-            {"PARTNER00004", "5001", "ORDER001"}};
-        for (const auto& [partner, cls, bpid] : keys) {
-            auto g = std::make_unique<Group>();
-            g->partner = partner;
-            g->info_class = cls;
-            g->bpid = bpid;
-            g->heavy = std::string(cls) == "3001";
-            bool sound = false;
-            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("E", cls, bpid, g->cii, sound) && sound);
-            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("L", cls, bpid, g->local, sound) && sound);
-            g->lines = std::make_unique<generated::LineGenerator>(
-                g->cii, g->local, conversion::local_key_build(cls, OWN, partner));
-            groups_.push_back(std::move(g));
-        }
+        ASSERT_NO_THROW(groups_ = generated::fixture_groups_load());
     }
 
     static void TearDownTestSuite() {

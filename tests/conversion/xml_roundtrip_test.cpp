@@ -5,9 +5,7 @@
 // and to Python's XML parser, and ERR.LOG holds nothing but the start lines.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,6 +16,7 @@
 #include "conversion/local_record.h"
 #include "conversion/xml_codec.h"
 #include "core/database.h"
+#include "fixture_groups.h"
 #include "generated_local_lines.h"
 #include "platform/clock.h"
 #include "support/test_db.h"
@@ -26,13 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Group {
-    std::string info_class;
-    std::unique_ptr<generated::LineGenerator> lines;
-    bool heavy = false;
-};
-
-const char* const OWN = "OWNCOMPANY01";
+using Group = generated::FixtureGroup;
 
 class XmlRoundTrip : public ::testing::Test {
   protected:
@@ -41,31 +34,18 @@ class XmlRoundTrip : public ::testing::Test {
             testsupport::Engine::SQLite,
             std::vector<std::string>{"db/fixtures/format_masters.sql"});
         core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
-        const std::vector<std::array<const char*, 3>> keys = {
-            {"PARTNER00001", "1001", "LOADEX01"}, {"PARTNER00003", "1001", "LOADEX01"},
-            {"PARTNER00001", "2001", "ALLATTR1"}, {"PARTNER00002", "2001", "ALLATTR1"},
-            {"PARTNER00002", "3001", "BIGSTOR1"}, {"PARTNER00003", "4001", "BLNK01"},
-            {"PARTNER00004", "5001", "ORDER001"}};
-        for (const auto& [partner, cls, bpid] : keys) {
-            auto g = std::make_unique<Group>();
-            g->info_class = cls;
-            g->heavy = std::string(cls) == "3001";
-            bool sound = false;
-            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("E", cls, bpid, cii_[cls], sound) && sound);
-            ASSERT_TRUE(conversion::ITEM_LAYOUT_LOAD("L", cls, bpid, local_[cls], sound) && sound);
-            g->lines = std::make_unique<generated::LineGenerator>(
-                cii_[cls], local_[cls], conversion::local_key_build(cls, OWN, partner));
+        ASSERT_NO_THROW(groups_ = generated::fixture_groups_load());
+        for (const auto& g : groups_) {
             // The first item of number 240 or more always has a value: the codec switches to
             // two-byte tags at it even when it has none, and a document has no trace of an
             // item left out.
-            for (std::int32_t i = 1; i <= cii_[cls].count(); ++i) {
-                const auto& r = cii_[cls](i);
+            for (std::int32_t i = 1; i <= g->cii.count(); ++i) {
+                const auto& r = g->cii(i);
                 if (!r.is_group() && r.項目No >= 240) {
                     g->lines->always_filled.push_back(r.対応項目通番);
                     break;
                 }
             }
-            groups_.push_back(std::move(g));
         }
     }
 
@@ -140,13 +120,11 @@ class XmlRoundTrip : public ::testing::Test {
 
     static std::unique_ptr<testsupport::TestDatabase> db_;
     static std::vector<std::unique_ptr<Group>> groups_;
-    static std::map<std::string, conversion::ItemTable> cii_, local_;
     testsupport::TempDir work_;
 };
 
 std::unique_ptr<testsupport::TestDatabase> XmlRoundTrip::db_;
 std::vector<std::unique_ptr<Group>> XmlRoundTrip::groups_;
-std::map<std::string, conversion::ItemTable> XmlRoundTrip::cii_, XmlRoundTrip::local_;
 
 TEST_F(XmlRoundTrip, GeneratedFilesComeBackByteForByteInEveryEncoding) {
     const char* env = std::getenv("EDI_XML_ROUNDTRIP_FILES");

@@ -1,13 +1,14 @@
 // Fuzz target of the XML-to-CII direction: any bytes, taken as an XML message document, are
 // converted into a CII message file against the fixture format masters.
-#include "xml_fuzz_site.h"
+#include "conversion/xml_codec.h"
+#include "fuzz_site.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    xml_fuzz::connect();
+    fuzz_site::connect();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    xml_fuzz::convert(data, size, "in.xml", "OUT.CII", conversion::XML_TO_CII_CONVERT);
+    fuzz_site::convert(data, size, "in.xml", "OUT.CII", conversion::XML_TO_CII_CONVERT);
     return 0;
 }

@@ -1,8 +1,8 @@
-// What the XML converter's fuzz targets share: the fixture format masters in a SQLite
-// database reached through the real ODBC driver, a work folder, and one conversion of the
-// fuzzer's bytes with the log open as the entry keeps it. No input may crash or hang the
-// converter or make it read past a buffer or outside its input, and a stop is always
-// reported by a four-digit code.
+// What the conversion's fuzz targets share: the fixture format masters in a SQLite database
+// reached through the real ODBC driver, a work folder, and one conversion of the fuzzer's
+// bytes with the log open as the entry keeps it. No input may crash or hang the converter or
+// make it read past a buffer or outside its input, and a stop is always reported by a
+// four-digit code.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "conversion/xml_codec.h"
+#include "conversion/conversion_context.h"
 #include "core/database.h"
 #include "support/test_db.h"
 
-namespace xml_fuzz {
+namespace fuzz_site {
 
 namespace fs = std::filesystem;
 
@@ -58,4 +58,4 @@ void convert(const std::uint8_t* data, std::size_t size, const char* in_name, co
     if (!ctx.CONV_ERR_CODE.empty() && !is_code(ctx.CONV_ERR_CODE)) std::abort();
 }
 
-}  // namespace xml_fuzz
+}  // namespace fuzz_site
