@@ -578,27 +578,6 @@ void TextEncoder::name(std::string& out, std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) character(out, next_code_point(utf8, i));
 }
 
-void TextEncoder::tag(std::string& out, std::string_view before, std::string_view utf8,
-                      std::string_view after) {
-    // A short ASCII name, as most are, goes out with its markup in one piece.
-    char buf[64];
-    const std::size_t n = before.size() + utf8.size() + after.size();
-    bool ascii = n <= sizeof buf && encoding_ != DocumentEncoding::Utf16;
-    for (std::size_t k = 0; ascii && k < utf8.size(); ++k) {
-        ascii = static_cast<unsigned char>(utf8[k]) < 0x80;
-    }
-    if (!ascii) {
-        markup(out, before);
-        name(out, utf8);
-        markup(out, after);
-        return;
-    }
-    std::memcpy(buf, before.data(), before.size());
-    std::memcpy(buf + before.size(), utf8.data(), utf8.size());
-    std::memcpy(buf + before.size() + utf8.size(), after.data(), after.size());
-    markup(out, std::string_view(buf, n));
-}
-
 void TextEncoder::finish(std::string& out) { ascii_mode(out); }
 
 // ---- Reading --------------------------------------------------------------------------------

@@ -96,9 +96,6 @@ class TextEncoder {
     bool can_write_name(std::string_view utf8) const;
     // A name, each character in the encoding (can_write_name must hold).
     void name(std::string& out, std::string_view utf8);
-    // A tag: ASCII markup, a name (can_write_name must hold), ASCII markup.
-    void tag(std::string& out, std::string_view before, std::string_view name,
-             std::string_view after);
     // Ends the document's bytes (ISO-2022-JP: back to ASCII).
     void finish(std::string& out);
 

@@ -36,7 +36,11 @@ bool DocumentWriter::open(const std::filesystem::path& target, DocumentEncoding 
     return true;
 }
 
-void DocumentWriter::start(std::string_view name) { encoder_.tag(buffer_, "<", name, ">"); }
+void DocumentWriter::start(std::string_view name) {
+    encoder_.markup(buffer_, "<");
+    encoder_.name(buffer_, name);
+    encoder_.markup(buffer_, ">");
+}
 
 void DocumentWriter::start(std::string_view name, std::string_view attribute,
                            std::string_view value) {
@@ -49,7 +53,11 @@ void DocumentWriter::start(std::string_view name, std::string_view attribute,
     encoder_.markup(buffer_, "\">");
 }
 
-void DocumentWriter::end(std::string_view name) { encoder_.tag(buffer_, "</", name, ">"); }
+void DocumentWriter::end(std::string_view name) {
+    encoder_.markup(buffer_, "</");
+    encoder_.name(buffer_, name);
+    encoder_.markup(buffer_, ">");
+}
 
 void DocumentWriter::element(std::string_view name, std::string_view text) {
     start(name);
