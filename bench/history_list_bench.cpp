@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "core/database.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/screen_style.h"
 #include "core/settings.h"
+#include "forms/input_fields.h"
+#include "forms/screen_style.h"
 #include "screens/g4785253.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"

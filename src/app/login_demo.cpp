@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <iostream>
 
-#include "core/forms/g4795253.h"
-#include "core/forms/g4795254.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/login_session.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "forms/g4795253.h"
+#include "forms/g4795254.h"
+#include "forms/key_codes.h"
+#include "forms/login_session.h"
 #include "screens/qt_operator_port.h"
 
 namespace {

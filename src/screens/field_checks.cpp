@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/forms/field_format.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/kbn_name_show.h"
 #include "core/history_queries.h"
+#include "forms/field_format.h"
+#include "forms/input_fields.h"
+#include "forms/kbn_name_show.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 

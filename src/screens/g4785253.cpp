@@ -5,11 +5,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/screen_style.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
+#include "forms/screen_style.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
 #include "screens/field_checks.h"

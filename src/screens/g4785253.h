@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <string>
 
-#include "core/forms/field_edit.h"
-#include "core/forms/focus_colour.h"
+#include "forms/field_edit.h"
+#include "forms/focus_colour.h"
 #include "screens/text_grid_model.h"
 
 namespace screens {

@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/screen_style.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
+#include "forms/screen_style.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 #include "screens/main_window_tables.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
 #include "screens/g4785254.h"
 #include "screens/screen_parts.h"
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "core/file_helpers.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
 #include "core/history_queries.h"
 #include "core/settings.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 #include "screens/history_list.h"

@@ -3,10 +3,10 @@
 // grid is emptied and the error shown, so that no earlier rows pass for the new answer.
 #include "screens/history_list.h"
 
-#include "core/forms/field_format.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
 #include "core/history_queries.h"
+#include "forms/field_format.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
 #include "platform/operator_port.h"
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/forms/screen_style.h"
+#include "forms/screen_style.h"
 #include "screens/twips.h"
 
 namespace screens {

@@ -6,9 +6,9 @@
 
 #include <utility>
 
-#include "core/forms/input_fields.h"
-#include "core/forms/screen_style.h"
 #include "core/startup.h"
+#include "forms/input_fields.h"
+#include "forms/screen_style.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 #include "screens/focus_frame.h"

@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
-#include "core/forms/screen_style.h"
 #include "core/history_queries.h"
+#include "forms/screen_style.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
 

@@ -9,8 +9,8 @@
 
 #include "core/code_search_queries.h"
 #include "core/database.h"
-#include "core/forms/key_codes.h"
 #include "core/settings.h"
+#include "forms/key_codes.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 #include "screens/g4785253.h"

@@ -1,6 +1,6 @@
 // Normalisation of field texts by edit format: dates from bare digits, two-digit parts,
 // times, and the cut to the maximum length in CP932 bytes.
-#include "core/forms/field_format.h"
+#include "forms/field_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The key-press filter by mode: which characters pass, which are changed, which are swallowed.
-#include "core/forms/key_filter.h"
+#include "forms/key_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/database.h"
-#include "core/forms/g4795253.h"
-#include "core/forms/g4795254.h"
-#include "core/forms/login_session.h"
 #include "core/settings.h"
+#include "forms/g4795253.h"
+#include "forms/g4795254.h"
+#include "forms/login_session.h"
 #include "forms/qt_test_application.h"
 #include "forms/widget_test_site.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 // The screen style from the [Setting0] values: colour values (plain, system, refused), font
 // values, which controls get which style, and the failures that stop the start-up; and the
 // field count of FORM_CLEAR.
-#include "core/forms/screen_style.h"
+#include "forms/screen_style.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/forms/input_fields.h"
 #include "core/settings.h"
+#include "forms/input_fields.h"
 #include "forms/qt_test_application.h"
 
 namespace {

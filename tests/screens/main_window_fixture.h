@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "core/database.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/screen_style.h"
 #include "core/settings.h"
+#include "forms/input_fields.h"
 #include "forms/qt_test_application.h"
+#include "forms/screen_style.h"
 #include "forms/widget_test_site.h"
 #include "platform/clock.h"
 #include "screens/g4785253.h"

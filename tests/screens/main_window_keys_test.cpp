@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "core/forms/input_fields.h"
+#include "forms/input_fields.h"
 #include "main_window_fixture.h"
 #include "screens/history_list.h"
 

@@ -1,17 +1,17 @@
 // The operator master behind the two dialogs: one lookup by the trimmed code (bound as a
 // parameter), the numbers of the row as leading numbers of their text, and the password
 // update that counts as done only when exactly one row changed and the commit went through.
-#include "core/forms/login_session.h"
+#include "forms/login_session.h"
 
 #include <cmath>
 #include <exception>
 #include <optional>
 
 #include "core/database.h"
-#include "core/forms/g4795253.h"
-#include "core/forms/g4795254.h"
-#include "core/forms/screen_style.h"
 #include "core/startup.h"
+#include "forms/g4795253.h"
+#include "forms/g4795254.h"
+#include "forms/screen_style.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 

@@ -1,5 +1,5 @@
 // Mapping of Qt keys to the window system's virtual key codes used by the key handlers.
-#include "core/forms/key_codes.h"
+#include "forms/key_codes.h"
 
 namespace forms {
 

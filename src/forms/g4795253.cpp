@@ -1,12 +1,12 @@
 // The login dialog: its controls, the checks of the two boxes, the form's keys and the
 // advance of a box typed full.
-#include "core/forms/g4795253.h"
+#include "forms/g4795253.h"
 
-#include "core/forms/g4795254.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/login_session.h"
 #include "core/settings.h"
+#include "forms/g4795254.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
+#include "forms/login_session.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 

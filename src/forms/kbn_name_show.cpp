@@ -1,5 +1,5 @@
 // The name of a code for a screen field, through KBN_NAME_GET.
-#include "core/forms/kbn_name_show.h"
+#include "forms/kbn_name_show.h"
 
 #include "core/database.h"
 #include "platform/operator_port.h"

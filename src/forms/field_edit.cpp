@@ -1,7 +1,7 @@
 // Typed keys go through the filter one by one (a swallowed key never reaches the box, a
 // changed one is inserted in its changed form); paste, drop and input-method text are
 // inserted through the same filter instead of the box's own insertion.
-#include "core/forms/field_edit.h"
+#include "forms/field_edit.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/forms/input_fields.h"
+#include "forms/input_fields.h"
 
 namespace forms {
 namespace {

@@ -1,16 +1,16 @@
 // The dialogs' boxes are no fields of CUR_FORM: each carries the form's key filter of its own
 // (typed keys, paste, drop and input-method text alike), and the form's event filter plays
 // the key preview, the key-up handlers and the got-focus and lost-focus handlers.
-#include "core/forms/login_dialog.h"
+#include "forms/login_dialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <algorithm>
 #include <utility>
 
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/screen_style.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
+#include "forms/screen_style.h"
 
 namespace forms {
 

@@ -1,7 +1,7 @@
 // Edit formats of the input fields. Each format first turns bare digits into a candidate
 // with separators and accepts it only when it is a date (or time); a common final step then
 // writes the text in the field's format and makes it fit the maximum length.
-#include "core/forms/field_format.h"
+#include "forms/field_format.h"
 
 #include <vector>
 

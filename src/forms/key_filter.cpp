@@ -1,6 +1,6 @@
 // Key-filter modes: "1..." every key, "2..." every key but the comma and the two quote
 // marks (with "U"/"L" at the end changing case), "3" to "D" digits plus a few signs.
-#include "core/forms/key_filter.h"
+#include "forms/key_filter.h"
 
 namespace forms {
 namespace {

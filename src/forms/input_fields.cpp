@@ -1,7 +1,7 @@
 // Field table, focus moves and the other operations of the input-field framework. The
 // searches look at the field that has the focus on CUR_FORM; when the focus is on any other
 // control they do nothing.
-#include "core/forms/input_fields.h"
+#include "forms/input_fields.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -10,11 +10,11 @@
 #include <QScreen>
 
 #include "core/database.h"
-#include "core/forms/field_format.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/key_filter.h"
-#include "core/forms/screen_style.h"
 #include "core/settings.h"
+#include "forms/field_format.h"
+#include "forms/key_codes.h"
+#include "forms/key_filter.h"
+#include "forms/screen_style.h"
 #include "platform/cp932.h"
 #include "platform/operator_port.h"
 

@@ -1,11 +1,11 @@
 // While another window is active the window system tells the focused box only that its window
 // lost the focus, so the box that had the focus last is remembered: it keeps its colour until
 // another box of the window, or another control, takes the focus.
-#include "core/forms/focus_colour.h"
+#include "forms/focus_colour.h"
 
 #include <QFocusEvent>
 
-#include "core/forms/input_fields.h"
+#include "forms/input_fields.h"
 
 namespace forms {
 

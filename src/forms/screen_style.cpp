@@ -1,6 +1,6 @@
 // Conversions of the [Setting0] texts and numbers, and the three styles: Text for the text
 // boxes, Label for lbl_ and OPR_ labels, Title for tit_ labels. Other controls keep their look.
-#include "core/forms/screen_style.h"
+#include "forms/screen_style.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "core/forms/input_fields.h"
 #include "core/settings.h"
+#include "forms/input_fields.h"
 #include "platform/diagnostics.h"
 #include "platform/text.h"
 

@@ -1,13 +1,13 @@
 // The password-change dialog: its controls, the four box checks, the form's keys, the
 // advance of a box typed full and the update of the stored password.
-#include "core/forms/g4795254.h"
+#include "forms/g4795254.h"
 
 #include <array>
 
-#include "core/forms/g4795253.h"
-#include "core/forms/input_fields.h"
-#include "core/forms/key_codes.h"
-#include "core/forms/login_session.h"
+#include "forms/g4795253.h"
+#include "forms/input_fields.h"
+#include "forms/key_codes.h"
+#include "forms/login_session.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <cstdint>
 
-#include "core/forms/field_edit.h"
-#include "core/forms/login_dialog.h"
+#include "forms/field_edit.h"
+#include "forms/login_dialog.h"
 
 namespace forms {
 

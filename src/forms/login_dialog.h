@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/field_edit.h"
-#include "core/forms/focus_colour.h"
-#include "core/forms/screen_style.h"
+#include "forms/field_edit.h"
+#include "forms/focus_colour.h"
+#include "forms/screen_style.h"
 
 namespace forms {
 
