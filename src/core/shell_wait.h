@@ -4,11 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace core {
 
 // The communication package's working folder when [PATH] VMX300_PATH is empty.
 inline constexpr const char* kDefaultPackageFolder = "/opt/vmx/300rnet/";
+
+// The folder the communication package runs in: SETTING.VMX300_PATH, or
+// kDefaultPackageFolder when that is empty. Its request, status and log files, its program
+// and its working folder are all taken from here.
+std::string package_folder();
 
 // Runs the command line (split into arguments by shell-word rules, started without a shell)
 // with the communication package's folder as its working folder: SETTING.VMX300_PATH, or
@@ -17,6 +23,11 @@ inline constexpr const char* kDefaultPackageFolder = "/opt/vmx/300rnet/";
 // the program cannot be started. The exit status is not part of the result; pass
 // `exit_status` to receive it. The window style is accepted for its callers and unused.
 std::int16_t SHELL_WAIT(const std::string& command_line, std::int32_t window_style,
+                        int* exit_status = nullptr);
+
+// The same for a program and its arguments as they are, never split again: a folder or a
+// value holding a blank or a quote reaches the program as one argument.
+std::int16_t SHELL_WAIT(const std::vector<std::string>& args, std::int32_t window_style,
                         int* exit_status = nullptr);
 
 }  // namespace core

@@ -49,6 +49,24 @@ TEST_F(ShellWaitTest, FailuresGiveNine) {
     EXPECT_TRUE(port.messages.empty());
 }
 
+TEST_F(ShellWaitTest, AnArgumentVectorReachesTheProgramAsItIsInAFolderWithABlank) {
+    core::SETTING.VMX300_PATH = (dir / "pkg dir").string() + "/";
+    fs::create_directories(dir / "pkg dir");
+    int status = -1;
+    EXPECT_EQ(core::SHELL_WAIT({"/bin/sh", "-c", "printf '%s|' \"$@\" > args.txt; exit 4", "sh",
+                                "a b", "'q'", ""},
+                               1, &status),
+              0);
+    EXPECT_EQ(read_file(dir / "pkg dir/args.txt"), "a b|'q'||");
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(port.events_processed, 1);
+    EXPECT_EQ(core::SHELL_WAIT(std::vector<std::string>{}, 1), 9);
+    EXPECT_EQ(core::SHELL_WAIT(std::vector<std::string>{"/no/such/program", "x"}, 1), 9);
+    EXPECT_EQ(core::package_folder(), core::SETTING.VMX300_PATH);
+    core::SETTING.VMX300_PATH.clear();
+    EXPECT_EQ(core::package_folder(), core::kDefaultPackageFolder);
+}
+
 TEST_F(ShellWaitTest, AValueInTheCommandLineNeverReachesAShell) {
     EXPECT_EQ(core::SHELL_WAIT("/bin/echo x; touch injected", 1), 0);
     EXPECT_FALSE(fs::exists(dir / "vmx/injected"));
