@@ -56,21 +56,38 @@ const std::vector<ChainRow>& chain_rows() {
     return rows;
 }
 
+// Every job of CHAIN_JOBS with its name and the program's own job for it: a new job changes
+// its line here and nothing else.
+struct InstalledJob {
+    ChainElement member;
+    const char* name;
+    Job job;  // empty: a job the program does not have (job_not_available)
+};
+
+const std::vector<InstalledJob>& installed_jobs() {
+    static const std::vector<InstalledJob> jobs = {
+        {&C::ASSEMBLY_RECEIVE_JOB, "ASSEMBLY_RECEIVE_JOB", {}},
+        {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB", {}},
+        {&C::RECEIVE_CONVERT_JOB, "RECEIVE_CONVERT_JOB", RECEIVE_CONVERT_JOB},
+        {&C::SEND_CONVERT_JOB, "SEND_CONVERT_JOB", SEND_CONVERT_JOB},
+        {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB", {}},
+        {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB", {}},
+        {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB", {}},
+        {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB", {}},
+        {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB", {}},
+        {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB", {}},
+    };
+    return jobs;
+}
+
 }  // namespace
 
 ChainJobs CHAIN_JOBS;
 
 void CHAIN_JOBS_RESET() {
-    CHAIN_JOBS.ASSEMBLY_RECEIVE_JOB = job_not_available("ASSEMBLY_RECEIVE_JOB");
-    CHAIN_JOBS.MATERIAL_RECEIVE_JOB = job_not_available("MATERIAL_RECEIVE_JOB");
-    CHAIN_JOBS.RECEIVE_CONVERT_JOB = RECEIVE_CONVERT_JOB;
-    CHAIN_JOBS.SEND_CONVERT_JOB = SEND_CONVERT_JOB;
-    CHAIN_JOBS.ASSEMBLY_REGISTER_JOB = job_not_available("ASSEMBLY_REGISTER_JOB");
-    CHAIN_JOBS.MATERIAL_REGISTER_JOB = job_not_available("MATERIAL_REGISTER_JOB");
-    CHAIN_JOBS.ASSEMBLY_EXTRACT_JOB = job_not_available("ASSEMBLY_EXTRACT_JOB");
-    CHAIN_JOBS.MATERIAL_EXTRACT_JOB = job_not_available("MATERIAL_EXTRACT_JOB");
-    CHAIN_JOBS.ASSEMBLY_SEND_JOB = job_not_available("ASSEMBLY_SEND_JOB");
-    CHAIN_JOBS.MATERIAL_SEND_JOB = job_not_available("MATERIAL_SEND_JOB");
+    for (const InstalledJob& j : installed_jobs()) {
+        CHAIN_JOBS.*j.member = j.job ? j.job : job_not_available(j.name);
+    }
 }
 
 namespace {
@@ -92,21 +109,9 @@ const std::vector<ChainElement>* CHAIN_FOR(const std::string& proc_type,
 }
 
 std::string chain_element_name(ChainElement element) {
-    static const std::vector<std::pair<ChainElement, std::string>> names = {
-        {&C::ASSEMBLY_RECEIVE_JOB, "ASSEMBLY_RECEIVE_JOB"},
-        {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB"},
-        {&C::RECEIVE_CONVERT_JOB, "RECEIVE_CONVERT_JOB"},
-        {&C::SEND_CONVERT_JOB, "SEND_CONVERT_JOB"},
-        {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB"},
-        {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB"},
-        {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB"},
-        {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB"},
-        {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB"},
-        {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB"},
-    };
     if (element == RENUMBER) return "RENUMBER";
-    for (const auto& [e, name] : names) {
-        if (e == element) return name;
+    for (const InstalledJob& j : installed_jobs()) {
+        if (j.member == element) return j.name;
     }
     return "?";
 }

@@ -1,12 +1,13 @@
 // What the two conversion jobs share around one conversion: clearing the converters'
 // results before a call, so that a failed conversion never records the previous one's
-// values, and closing a step row with what the conversion left.
+// values, opening a step row whose kind the converted file's name gives, and closing it with
+// what the conversion left.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/history_writer.h"
+#include "jobs/job_run.h"
 
 namespace jobs {
 
@@ -18,14 +19,15 @@ void clear_conversion_results();
 // converter reports through it alone).
 std::string conversion_code();
 
-// The step-row request of a conversion job: the run, the direction, the partner type of
-// the center's control row and the center code; the processing type is set by the wrapper.
-core::BRANCH_START_REC conversion_step(std::int32_t run, const std::string& direction,
-                                       const std::string& partner_type,
-                                       const std::string& center_code);
+// Opens the step row of a conversion of `file` in the run, with the direction and the
+// partner type of the center's control row: a codec step ("31" for a CII input, "32" for a
+// local record file) or an XML converter step ("33" for a CII input, "34" for a document).
+enum class Converter { Codec, Xml };
+core::BRANCH_START_REC open_conversion_step(Converter converter, const JobRun& run,
+                                            const std::string& direction, const std::string& file);
 
-// Closes the step row `step` with end and detail code `code`, the given BPID and class and
-// the 格納モード of FORMAT_INFO, recording `file_name`; false when the row cannot be written.
+// Closes the step row with end and detail code `code`, the given BPID and class and the
+// 格納モード of FORMAT_INFO, recording `file_name`; false when the row cannot be written.
 bool close_conversion_step(const core::BRANCH_START_REC& step, const std::string& code,
                            const std::string& bpid, const std::string& info_class,
                            const std::string& file_name);

@@ -3,6 +3,7 @@
 #include "core/history_writer.h"
 #include "core/name_checks.h"
 #include "jobs/chain_table.h"
+#include "jobs/end_codes.h"
 #include "jobs/file_renumber.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
@@ -19,7 +20,7 @@ std::string trimmed(const std::string& s) { return std::string(platform::trim_bl
 // Runs the elements in order while the 終了コード of REPROC_PARAM stays "0000".
 void run_chain(const std::vector<ChainElement>& chain, const std::string& fileName) {
     for (ChainElement element : chain) {
-        if (REPROC_PARAM.終了コード != "0000") return;
+        if (REPROC_PARAM.終了コード != end_code::Success) return;
         if (element == RENUMBER) {
             run_guarded("REPROC_FILE_RENUMBER", REPROC_PARAM.終了コード,
                         [&] { REPROC_FILE_RENUMBER(fileName); });
@@ -67,7 +68,9 @@ void REPROC_HIST_END() {
     rec.相手先企業コード = rec.BPID = rec.取引情報区分 = rec.格納モード = rec.詳細コード =
         rec.ファイル名 = " ";
     core::HIST_UPDATE_END(rec);
-    if (rec.RESULT != "0000" && REPROC_PARAM.終了コード == "0000") REPROC_PARAM.終了コード = "9999";
+    if (rec.RESULT != end_code::Success && REPROC_PARAM.終了コード == end_code::Success) {
+        REPROC_PARAM.終了コード = end_code::Failure;
+    }
 }
 
 void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName) {
@@ -77,16 +80,16 @@ void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName) {
     if (!chain) {
         JOB_LOG("processing type \"" + REPROC_PARAM.処理種別 + "\" of partner type \"" +
                 REPROC_PARAM.相手先種別 + "\" has no job chain; nothing is run");
-        REPROC_PARAM.終了コード = "9999";
+        REPROC_PARAM.終了コード = end_code::Failure;
     } else if (!core::CENTER_CODE_CHECK(REPROC_PARAM.センターコード)) {
         JOB_LOG("center code \"" + REPROC_PARAM.センターコード +
                 "\" cannot stand in a work-file name; nothing is run");
-        REPROC_PARAM.終了コード = "9999";
+        REPROC_PARAM.終了コード = end_code::Failure;
     } else {
         // One request at a time: while the chain runs the windows take no input.
         platform::JobRunningScope running;
         REPROC_HIST_START();
-        if (REPROC_PARAM.終了コード == "0000") {
+        if (REPROC_PARAM.終了コード == end_code::Success) {
             run_chain(*chain, fileName);
             platform::port().hide_busy_window();
             REPROC_HIST_END();

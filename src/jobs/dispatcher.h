@@ -12,11 +12,6 @@
 
 namespace jobs {
 
-// The request being served (copied in on entry, back on exit) and the new run's number.
-// One request at a time: both exist once.
-extern REPROC_PARAM_REC REPROC_PARAM;
-extern std::int32_t REPROC_SEQ;
-
 // Runs the re-processing of the request; fileName is the step's recorded ファイル名 (may be
 // empty). On return the request's 終了コード is "0000" when every element of the chain ended
 // with "0000", else the code of the element that failed. A request that the chain table

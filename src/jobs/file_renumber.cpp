@@ -9,8 +9,9 @@
 
 #include "core/file_helpers.h"
 #include "core/settings.h"
-#include "jobs/dispatcher.h"
+#include "jobs/end_codes.h"
 #include "jobs/job.h"
+#include "jobs/reproc_param.h"
 #include "jobs/work_files.h"
 #include "platform/file_list.h"
 #include "platform/operator_port.h"
@@ -69,14 +70,14 @@ void REPROC_FILE_RENUMBER(const std::string& fileName) {
     const std::string recorded(platform::trim_blanks(fileName));
     if (folder.empty()) {
         JOB_LOG("renumbering: the work folder is not set");
-        REPROC_PARAM.終了コード = "5100";
+        REPROC_PARAM.終了コード = end_code::NoWorkFile;
         return;
     }
 
     Source source = recorded.empty() ? first_numbered_source(folder, old_number)
                                      : recorded_source(folder, recorded);
     if (source.lookup == Lookup::Missing) {
-        REPROC_PARAM.終了コード = "5100";
+        REPROC_PARAM.終了コード = end_code::NoWorkFile;
         platform::message_box(
             "処理対象のEDIファイルが存在しません\r\nEDIファイルを復元してから再処理を実行して下さ"
             "い",
@@ -85,14 +86,14 @@ void REPROC_FILE_RENUMBER(const std::string& fileName) {
     }
     if (source.lookup == Lookup::Refused || source.name.find(old_number) == std::string::npos) {
         JOB_LOG("renumbering: \"" + recorded + "\" is not a work file of run " + old_number);
-        REPROC_PARAM.終了コード = "5100";
+        REPROC_PARAM.終了コード = end_code::NoWorkFile;
         return;
     }
     const std::string new_name = replace_all(source.name, old_number, SEQ8(REPROC_SEQ));
     if (!core::FILE_RENAME_NO_REPLACE(in_folder(folder, source.name),
                                       in_folder(folder, new_name))) {
         JOB_LOG("renumbering: \"" + source.name + "\" cannot be renamed to \"" + new_name + "\"");
-        REPROC_PARAM.終了コード = "5100";
+        REPROC_PARAM.終了コード = end_code::NoWorkFile;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <exception>
 #include <iostream>
 
+#include "jobs/end_codes.h"
+
 namespace jobs {
 
 void JOB_LOG(const std::string& text) {
@@ -18,7 +20,7 @@ void run_guarded(const char* job_name, std::string& endCode, const std::function
         body();
     } catch (const std::exception& e) {
         JOB_LOG(std::string(job_name) + " stopped: " + e.what());
-        endCode = "9999";
+        endCode = end_code::Failure;
     }
 }
 
@@ -27,7 +29,7 @@ Job job_not_available(const char* job_name) {
                                           std::string& endCode) {
         JOB_LOG(name + " is not available in this program yet; run " + std::to_string(runNumber) +
                 " ends with 9999");
-        endCode = "9999";
+        endCode = end_code::Failure;
     };
 }
 

@@ -1,6 +1,13 @@
 // The one calling form of the transfer and conversion jobs: center code and run number in,
 // the end code in and out ("0000" success, any other four-character code failure). A job
 // writes its own step rows; nothing it meets on the way crosses its boundary as an exception.
+//
+// What a job may touch: the center's control row and its run (jobs/job_run.h), its own step
+// rows through the history writer (jobs/job_step.h), the settings, the work folders and the
+// file helpers of core/, the outside programs through platform/process and core::SHELL_WAIT,
+// the mail layer, and the operator port. Only the two conversion jobs and their shared step
+// (conversion_step) call the converters of conversion/; scripts/check-layering holds that.
+// End and detail codes come from jobs/end_codes.h.
 #pragma once
 
 #include <cstdint>

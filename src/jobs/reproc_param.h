@@ -16,4 +16,9 @@ struct REPROC_PARAM_REC {
     std::string 終了コード;  // out: "0000", else the end code of the step that failed
 };
 
+// The request being served (copied in on entry, back on exit) and the new run's number.
+// One request at a time: both exist once, owned by the dispatcher.
+extern REPROC_PARAM_REC REPROC_PARAM;
+extern std::int32_t REPROC_SEQ;
+
 }  // namespace jobs

@@ -15,8 +15,10 @@
 #include "core/settings.h"
 #include "core/sjis_text.h"
 #include "jobs/conversion_step.h"
-#include "jobs/edi_control.h"
+#include "jobs/end_codes.h"
 #include "jobs/job.h"
+#include "jobs/job_run.h"
+#include "jobs/job_step.h"
 #include "jobs/work_files.h"
 #include "platform/file_list.h"
 
@@ -26,32 +28,30 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SendRun {
-    std::string center_code;
-    std::int32_t run = 0;
-    std::string partner_type;  // of the center's control row, as stored
-    std::string folder;        // EDIOUTFIL
-    std::string cii_file;      // EDIOUTFIL/{SEQ8}_SND_{CENTER12}.CII
+    JobRun job;
+    std::string folder;    // EDIOUTFIL
+    std::string cii_file;  // EDIOUTFIL/{SEQ8}_SND_{CENTER12}.CII
 };
 
 // Gives SND_{CENTER12}9001.LOC the run's number; false when a file of the new name exists
 // or the rename fails.
 bool number_translator_output(const SendRun& s) {
-    const std::string name = "SND_" + core::PAD12_UNDERSCORE(s.center_code) + "9001.LOC";
+    const std::string name = "SND_" + core::PAD12_UNDERSCORE(s.job.center_code) + "9001.LOC";
     const std::string from = in_folder(s.folder, name);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return true;
-    if (core::FILE_RENAME_NO_REPLACE(from, in_folder(s.folder, SEQ8(s.run) + "_" + name))) {
+    if (core::FILE_RENAME_NO_REPLACE(from, in_folder(s.folder, SEQ8(s.job.run) + "_" + name))) {
         return true;
     }
-    JOB_LOG("SEND_CONVERT_JOB: " + name + " cannot be given the number of run " + SEQ8(s.run));
+    JOB_LOG("SEND_CONVERT_JOB: " + name + " cannot be given the number of run " + SEQ8(s.job.run));
     return false;
 }
 
 // The run's local record files ({SEQ8}_SND_{CENTER12}, anything, ".LOC"), by name.
 std::vector<std::string> local_record_files(const SendRun& s) {
     std::vector<std::string> paths;
-    for (const std::string& name :
-         platform::file_list::list_files(s.folder, send_stem(s.run, s.center_code) + "*.LOC")) {
+    for (const std::string& name : platform::file_list::list_files(
+             s.folder, send_stem(s.job.run, s.job.center_code) + "*.LOC")) {
         paths.push_back(in_folder(s.folder, name));
     }
     return paths;
@@ -67,60 +67,53 @@ bool create_empty(const std::string& path) {
 std::string locals_to_cii(const std::vector<std::string>& files, const SendRun& s) {
     bool failed = false;
     for (const std::string& file : files) {
-        core::BRANCH_START_REC step = conversion_step(s.run, "S", s.partner_type, s.center_code);
-        core::LOCAL_CONV_BRANCH_ADD(file, step);
-        if (step.RESULT != "0000") return "9999";
+        core::BRANCH_START_REC step = open_conversion_step(Converter::Codec, s.job, "S", file);
+        if (!step_opened(step)) return end_code::Failure;
         clear_conversion_results();
         std::string code;
-        conversion::CII_CODEC_MAIN(s.center_code, s.run, "1", file, s.cii_file, code);
+        conversion::CII_CODEC_MAIN(s.job.center_code, s.job.run, "1", file, s.cii_file, code);
         const conversion::ConversionContext& ctx = conversion::CONVERSION;
         if (!close_conversion_step(step, code, ctx.GROUP_BPID, ctx.GROUP_INFO_CLASS, file)) {
-            return "9999";
+            return end_code::Failure;
         }
-        failed = failed || code != "0000";
+        failed = failed || code != end_code::Success;
     }
-    return failed ? "7200" : "0000";
+    return failed ? end_code::ConversionFailed : end_code::Success;
 }
 
 // The step "33": the run's CII message file into its XML document {SEQ8}_SND_{CENTER12}.XML
 // beside it. "7200" when the conversion failed, "9999" when its row was not written.
 std::string cii_to_xml(const SendRun& s) {
-    core::BRANCH_START_REC step = conversion_step(s.run, "S", s.partner_type, s.center_code);
-    step.処理種別 = "33";
-    core::HIST_INSERT_BRANCH(step);
-    if (step.RESULT != "0000") return "9999";
-    const std::string document = in_folder(s.folder, send_stem(s.run, s.center_code) + ".XML");
+    core::BRANCH_START_REC step = open_conversion_step(Converter::Xml, s.job, "S", s.cii_file);
+    if (!step_opened(step)) return end_code::Failure;
+    const std::string document =
+        in_folder(s.folder, send_stem(s.job.run, s.job.center_code) + ".XML");
     clear_conversion_results();
-    conversion::XML_CODEC_MAIN(s.cii_file, document, s.run);
+    conversion::XML_CODEC_MAIN(s.cii_file, document, s.job.run);
     const conversion::ConversionContext& ctx = conversion::CONVERSION;
     const std::string code = conversion_code();
     if (!close_conversion_step(step, code, ctx.XML_GROUP_BPID, ctx.XML_GROUP_INFO_CLASS,
                                s.cii_file)) {
-        return "9999";
+        return end_code::Failure;
     }
-    return code == "0000" ? "0000" : "7200";
+    return code == end_code::Success ? end_code::Success : end_code::ConversionFailed;
 }
 
 void send_convert(const std::string& centerCode, std::int32_t runNumber, std::string& endCode) {
-    SendRun s{centerCode, runNumber, {}, core::SETTING.EDIOUTFIL, {}};
-    bool xml_partner = false;
-    {
-        auto row = EDI_CONTROL_READ(centerCode);
-        if (!row) {
-            endCode = "9999";
-            return;
-        }
-        xml_partner = stored_text(*row, "送受信データ形式") == "X";
-        s.partner_type = stored_text(*row, "相手先種別");
+    SendRun s{{centerCode, runNumber, EDI_CONTROL_READ(centerCode)}, core::SETTING.EDIOUTFIL, {}};
+    if (!s.job.control) {
+        endCode = end_code::Failure;
+        return;
     }
+    const bool xml_partner = s.job.control->送受信データ形式 == "X";
     if (s.folder.empty()) {
         JOB_LOG("SEND_CONVERT_JOB: EDIOUTFIL is not set");
-        endCode = "9999";
+        endCode = end_code::Failure;
         return;
     }
     s.cii_file = in_folder(s.folder, send_stem(runNumber, centerCode) + ".CII");
     if (!number_translator_output(s)) {
-        endCode = "9999";
+        endCode = end_code::Failure;
         return;
     }
 
@@ -128,22 +121,23 @@ void send_convert(const std::string& centerCode, std::int32_t runNumber, std::st
     std::error_code ec;
     if (files.empty()) {
         // A re-run of the XML step finds the run's CII message file and converts only that.
-        endCode = xml_partner && fs::is_regular_file(s.cii_file, ec) ? cii_to_xml(s) : "7200";
+        endCode = xml_partner && fs::is_regular_file(s.cii_file, ec) ? cii_to_xml(s)
+                                                                     : end_code::ConversionFailed;
         return;
     }
     if (!create_empty(s.cii_file)) {
         JOB_LOG("SEND_CONVERT_JOB: " + s.cii_file + " cannot be written");
-        endCode = "9999";
+        endCode = end_code::Failure;
         return;
     }
     endCode = locals_to_cii(files, s);
-    if (endCode == "0000" && xml_partner) endCode = cii_to_xml(s);
+    if (endCode == end_code::Success && xml_partner) endCode = cii_to_xml(s);
 }
 
 }  // namespace
 
 void SEND_CONVERT_JOB(const std::string& centerCode, std::int32_t runNumber, std::string& endCode) {
-    endCode = "0000";
+    endCode = end_code::Success;
     run_guarded("SEND_CONVERT_JOB", endCode, [&] { send_convert(centerCode, runNumber, endCode); });
 }
 
