@@ -141,6 +141,22 @@ double ini_leading_number(const std::string& text) {
     return parse_decimal(number).value_or(0);
 }
 
+std::optional<std::int64_t> strict_leading_number(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == digits) return std::nullopt;
+    std::string number = negative ? "-" : "";
+    number.append(text.substr(digits, i - digits));
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return value;
+}
+
 std::string fixed_length(const std::string& text, std::size_t width) {
     std::string out = text.substr(0, platform::utf8::offset_after(text, width));
     std::size_t n = platform::utf8::count(out);

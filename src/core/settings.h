@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core {
@@ -31,6 +32,7 @@ struct SETTING_REC {
     std::string VMX300_PATH;
     std::int16_t DEMOMODE = 0;
     std::int16_t MINIMAIZE = 0;
+    std::string VMX300_PROGRAM;  // [K475525]: the communication package's program, "" = the default
     std::string EDIINFIL, EDIOUTFIL, JVSTPATH, OLD_FILE;
 };
 
@@ -83,6 +85,12 @@ std::optional<std::int16_t> ini_to_int16(const std::string& text);
 // The leading decimal number of the text, blanks and tabs anywhere skipped ("12ab" -> 12,
 // " 1 2" -> 12, "&HFF" -> 255); 0 when it has none. Never fails.
 double ini_leading_number(const std::string& text);
+// The leading whole number of a field another program wrote (the communication package's
+// status item, the count and key of its log records): blanks (U+0020) only before it, an
+// optional sign, then digits; whatever follows the digits is not read ("0012," -> 12).
+// Nothing when the text does not begin so ("", "ERR1", "\t1", " - 1") or the number does not
+// fit 64 bits.
+std::optional<std::int64_t> strict_leading_number(std::string_view text);
 
 // The folder of EDI.ini for an executable folder, by the two-levels-up rule:
 // "/opt/site/EDI/BIN" gives "/opt/site", "/P/BIN" gives "" (EDI.ini in "/"). Throws

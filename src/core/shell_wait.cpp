@@ -7,12 +7,21 @@
 #include "core/settings.h"
 #include "platform/operator_port.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 namespace core {
 namespace fs = std::filesystem;
 
 std::string package_folder() {
     return SETTING.VMX300_PATH.empty() ? kDefaultPackageFolder : SETTING.VMX300_PATH;
+}
+
+std::string package_program() {
+    std::string folder = package_folder();
+    std::string name(platform::trim_blanks(SETTING.VMX300_PROGRAM));
+    if (name.empty()) name = kDefaultPackageProgram;
+    if (folder.back() != '/') folder += '/';
+    return folder + name;
 }
 
 std::int16_t SHELL_WAIT(const std::string& command_line, std::int32_t window_style,

@@ -11,10 +11,17 @@ namespace core {
 // The communication package's working folder when [PATH] VMX300_PATH is empty.
 inline constexpr const char* kDefaultPackageFolder = "/opt/vmx/300rnet/";
 
+// The communication package's program in its folder when [K475525] VMX300_PROGRAM is empty.
+inline constexpr const char* kDefaultPackageProgram = "z_tcp";
+
 // The folder the communication package runs in: SETTING.VMX300_PATH, or
 // kDefaultPackageFolder when that is empty. Its request, status and log files, its program
 // and its working folder are all taken from here.
 std::string package_folder();
+
+// The path of the communication package's program: SETTING.VMX300_PROGRAM (blanks around it
+// removed), or kDefaultPackageProgram when that is empty, in package_folder().
+std::string package_program();
 
 // Runs the command line (split into arguments by shell-word rules, started without a shell)
 // with the communication package's folder as its working folder: SETTING.VMX300_PATH, or

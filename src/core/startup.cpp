@@ -101,6 +101,7 @@ void read_settings(SETTING_REC& s) {
     s.TitleForeColor = setting_double("TitleForeColor");
     s.MINIMAIZE = setting_int16("MINIMAIZE");
     s.DEMOMODE = setting_int16("DEMOMODE");
+    s.VMX300_PROGRAM = setting_text("K475525", "VMX300_PROGRAM");
     s.VMX300_PATH = setting_text("PATH", "VMX300_PATH");
     s.EDIINFIL = setting_text("PATH", "EDIINFIL");
     s.EDIOUTFIL = setting_text("PATH", "EDIOUTFIL");
