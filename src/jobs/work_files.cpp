@@ -1,5 +1,6 @@
 #include "jobs/work_files.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +33,23 @@ bool same_folder(const std::string& a, const std::string& b) {
     auto ca = std::filesystem::weakly_canonical(a, ec1),
          cb = std::filesystem::weakly_canonical(b, ec2);
     return !ec1 && !ec2 && ca == cb;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    std::error_code ec1, ec2;
+    auto ca = std::filesystem::weakly_canonical(a, ec1),
+         cb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
+std::optional<std::int32_t> run_of_serial(double serial) {
+    if (!std::isfinite(serial)) return std::nullopt;
+    const double whole = std::round(serial);
+    if (whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace jobs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace jobs {
@@ -21,5 +22,13 @@ std::string in_folder(const std::string& folder, const std::string& name);
 
 // True when both name the same existing folder (links and "." / ".." resolved).
 bool same_folder(const std::string& a, const std::string& b);
+
+// True when both name the same file: two existing names of one file (links included), or
+// the same path once links and "." / ".." are resolved.
+bool same_file(const std::string& a, const std::string& b);
+
+// A transfer request's serial number (a double) as a run number: rounded to a whole number;
+// nothing when it is not finite or does not fit 32 bits.
+std::optional<std::int32_t> run_of_serial(double serial);
 
 }  // namespace jobs
