@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/file_helpers.h"
 #include "core/name_checks.h"
@@ -38,6 +39,8 @@ constexpr char kStatusFiles[] = "STS/Sts*.TXT";
 constexpr char kLog[] = "LOGFL.dat";
 constexpr char kSecondLog[] = "LOGFL2.dat";
 constexpr char kLockFile[] = "Zkeyin.lck";  // held while a run uses the package's files
+// The package's status for a transfer that went through.
+constexpr char kDone[] = "0000";
 
 // A transfer-log record: 88 bytes; counting from 0, the count at 71 (7 bytes) and the key,
 // the run's serial number, at 79 (8 bytes).
@@ -161,7 +164,7 @@ std::optional<std::int64_t> read_count(const fs::path& log, std::int64_t serial)
 }
 
 std::int16_t run_package(COMM_REQ_REC& request, const std::string& packageFilePath) {
-    COMM_STATUS = "0000";
+    COMM_STATUS = kDone;
     COMM_WORK_DIR = core::package_folder();
     std::error_code ec;
     if (!fs::is_directory(COMM_WORK_DIR, ec)) {
@@ -177,7 +180,7 @@ std::int16_t run_package(COMM_REQ_REC& request, const std::string& packageFilePa
     std::optional<std::string> work = work_file(request);
     if (!work) {
         JOB_LOG("communication package: no work file can be named for center \"" +
-                request.センターコード + "\" and run " + std::to_string(request.通番));
+                request.センターコード + "\" and run " + serial_text(request.通番));
         return 9;
     }
     if (same_file(package_file, *work)) {
@@ -192,7 +195,9 @@ std::int16_t run_package(COMM_REQ_REC& request, const std::string& packageFilePa
     if (kind == comm_kind::Send && COMM_FILE_COPY(request, package_file) != 0) return 9;
 
     int exit_status = 0;
-    if (core::SHELL_WAIT({core::package_program()}, 1, &exit_status) != 0) {
+    // An argument vector, never a command line split again: the folder may hold blanks.
+    const std::vector<std::string> program{core::package_program()};
+    if (core::SHELL_WAIT(program, 1, &exit_status) != 0) {
         JOB_LOG("communication package: " + core::package_program() + " cannot be started");
     }
     if (FILE_ABSENT_CHECK(status_pattern()) != 0) {
@@ -201,7 +206,7 @@ std::int16_t run_package(COMM_REQ_REC& request, const std::string& packageFilePa
         return 9;
     }
     if (COMM_RESULT_READ(status_pattern(), COMM_WORK_DIR, request) != 0) return 9;
-    if (COMM_STATUS == "0000" && kind == comm_kind::Receive &&
+    if (COMM_STATUS == kDone && kind == comm_kind::Receive &&
         COMM_FILE_COPY(request, package_file) != 0) {
         return 9;
     }
@@ -288,7 +293,7 @@ std::int16_t COMM_RESULT_READ(const std::string& status_pattern, const std::stri
         JOB_LOG("communication package: the status \"" + *status + "\" is no number");
         return 9;
     }
-    COMM_STATUS = *number == 0 ? "0000" : *status;
+    COMM_STATUS = *number == 0 ? kDone : *status;
 
     std::error_code ec;
     fs::path log = in_folder(work_dir, kLog);

@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/name_checks.h"
 #include "core/settings.h"
+#include "jobs/end_codes.h"
 #include "jobs/job.h"
 #include "jobs/work_files.h"
 #include "platform/text.h"
@@ -41,7 +42,7 @@ bool copy_file(const XFER_REC& request) {
     std::optional<std::int32_t> run = run_of_serial(request.通番);
     if (!core::CENTER_CODE_CHECK(request.センターコード) || !run) {
         JOB_LOG("file copy: no work file can be named for center \"" + request.センターコード +
-                "\" and run " + std::to_string(request.通番));
+                "\" and run " + serial_text(request.通番));
         return false;
     }
     const std::string package_file(platform::trim_blanks(request.Pi_相手先メールアドレス));
@@ -82,7 +83,7 @@ void FILE_COPY_TRANSFER(XFER_REC& request) {
     } catch (const std::exception& e) {
         JOB_LOG(std::string("file copy: stopped: ") + e.what());
     }
-    request.RESULT = done ? "0000" : "9999";
+    request.RESULT = done ? end_code::Success : end_code::Failure;
 }
 
 }  // namespace jobs

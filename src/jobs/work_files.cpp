@@ -52,4 +52,10 @@ std::optional<std::int32_t> run_of_serial(double serial) {
     return static_cast<std::int32_t>(whole);
 }
 
+std::string serial_text(double serial) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", serial);
+    return text;
+}
+
 }  // namespace jobs

@@ -30,5 +30,7 @@ bool same_file(const std::string& a, const std::string& b);
 // A transfer request's serial number (a double) as a run number: rounded to a whole number;
 // nothing when it is not finite or does not fit 32 bits.
 std::optional<std::int32_t> run_of_serial(double serial);
+// The serial number as a log line shows it ("123", "1.5", "nan").
+std::string serial_text(double serial);
 
 }  // namespace jobs

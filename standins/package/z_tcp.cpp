@@ -191,6 +191,13 @@ int main(int /*argc*/, char** argv) {
     std::map<std::string, std::string> settings = read_settings(here / "z_tcp.conf");
     const std::string fault = settings.count("fault") ? settings["fault"] : "none";
     note("start in " + fs::current_path().string() + " fault=" + fault);
+    std::string stale;
+    std::error_code listing;
+    for (fs::directory_iterator it("STS", listing), end; !listing && it != end;
+         it.increment(listing)) {
+        stale += " " + it->path().filename().string();
+    }
+    note("STS at start:" + stale);
     if (settings.count("delay_ms")) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::atol(settings["delay_ms"].c_str())));

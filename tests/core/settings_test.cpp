@@ -106,6 +106,38 @@ TEST(IniLeadingNumber, TakesTheLeadingNumberOrZero) {
     }
 }
 
+// The strict reader of another program's fields: blanks only before the number.
+TEST(StrictLeadingNumber, ReadsSignAndDigitsAfterBlanksOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {"0000", 0},
+        {"00000123", 123},
+        {"     123", 123},
+        {"0012,x", 12},
+        {"12ab", 12},
+        {"-000003", -3},
+        {"+7", 7},
+        {"1 2", 1},
+        {"0.5", 0},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"ERR1", std::nullopt},
+        {"E001", std::nullopt},
+        {"\t1", std::nullopt},
+        {"- 1", std::nullopt},
+        {"+", std::nullopt},
+        {"&H10", std::nullopt},
+        {"\xEF\xBC\x91", std::nullopt},  // a full-width digit
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::strict_leading_number(c.text), c.expected) << "\"" << c.text << "\"";
+    }
+    EXPECT_EQ(ini_leading_number("1 2"), 12) << "the lax reader of EDI.ini stays as it is";
+}
+
 TEST(FixedLength, KeepsFiftyCharactersPaddedWithBlanks) {
     EXPECT_EQ(core::fixed_length("abc", 5), "abc  ");
     EXPECT_EQ(core::fixed_length(std::string(60, 'x'), 50), std::string(50, 'x'));

@@ -67,6 +67,24 @@ TEST_F(ShellWaitTest, AnArgumentVectorReachesTheProgramAsItIsInAFolderWithABlank
     EXPECT_EQ(core::package_folder(), core::kDefaultPackageFolder);
 }
 
+TEST_F(ShellWaitTest, ThePackagesProgramLiesInThePackageFolder) {
+    struct Case {
+        const char* folder;
+        const char* program;
+        const char* path;
+    } cases[] = {
+        {"/site/vmx/", "", "/site/vmx/z_tcp"},
+        {"/site/vmx", "", "/site/vmx/z_tcp"},
+        {"/site/vmx 1/", " vmx_tcp ", "/site/vmx 1/vmx_tcp"},
+        {"", "", "/opt/vmx/300rnet/z_tcp"},
+    };
+    for (const Case& c : cases) {
+        core::SETTING.VMX300_PATH = c.folder;
+        core::SETTING.VMX300_PROGRAM = c.program;
+        EXPECT_EQ(core::package_program(), c.path) << c.folder << "|" << c.program;
+    }
+}
+
 TEST_F(ShellWaitTest, AValueInTheCommandLineNeverReachesAShell) {
     EXPECT_EQ(core::SHELL_WAIT("/bin/echo x; touch injected", 1), 0);
     EXPECT_FALSE(fs::exists(dir / "vmx/injected"));

@@ -31,7 +31,7 @@ std::string setting_sections(const std::string& minimaize = "1") {
            "LabelFontItalic=False\nLabelFontStrikethru=False\nLabelFontUnderline=False\n"
            "[K475525]\nMINIMAIZE=" +
            minimaize +
-           "\nDEMOMODE=0\n"
+           "\nDEMOMODE=0\nVMX300_PROGRAM=vmx_tcp\n"
            "[PATH]\nVMX300_PATH=/site/vmx/\nEDIINFIL=/site/RCV/\nEDIOUTFIL=/site/SND/\n"
            "JVSTPATH=/site/ST/\nOLD_FILE=" +
            std::string(300, 'o') + "\n";
@@ -127,6 +127,7 @@ TEST_F(StartupTest, ReadsEverySetting) {
     EXPECT_EQ(s.LabelFontUnderline, "False");
     EXPECT_EQ(s.MINIMAIZE, 1);
     EXPECT_EQ(s.DEMOMODE, 0);
+    EXPECT_EQ(s.VMX300_PROGRAM, "vmx_tcp");
     EXPECT_EQ(s.VMX300_PATH, "/site/vmx/");
     EXPECT_EQ(s.EDIINFIL, "/site/RCV/");
     EXPECT_EQ(s.EDIOUTFIL, "/site/SND/");
