@@ -25,12 +25,11 @@ TEST(DataFormatExt, TurnsTheDataFormatLetterIntoTheExtension) {
         const char* letter;
         const char* extension;
     } cases[] = {
-        {"C", "CII"},    {"c", "CII"},   {"Ｃ", "CII"},  {"ｃ", "CII"},  {" C ", "CII"},
-        {"  ｃ", "CII"}, {"X", "XML"},   {"x", "XML"},   {"Ｘ", "XML"},  {"ｘ", "XML"},
-        {"X  ", "XML"},  {"", "Err"},    {"   ", "Err"}, {"M", "Err"},   {"CII", "Err"},
-        {"XML", "Err"},  {"\tC", "Err"}, {"C\t", "Err"}, {"　C", "Err"},  // a full-width blank
-                                                                          // stays
-        {"Ｍ", "Err"},   {"cc", "Err"},  {"S", "Err"},   {"R", "Err"},
+        {"C", "CII"},    {"c", "CII"},   {"Ｃ", "CII"},  {"ｃ", "CII"}, {" C ", "CII"},
+        {"  ｃ", "CII"}, {"X", "XML"},   {"x", "XML"},   {"Ｘ", "XML"}, {"ｘ", "XML"},
+        {"X  ", "XML"},  {"", "Err"},    {"   ", "Err"}, {"M", "Err"},  {"CII", "Err"},
+        {"XML", "Err"},  {"\tC", "Err"}, {"C\t", "Err"}, {"Ｍ", "Err"}, {"cc", "Err"},
+        {"S", "Err"},    {"R", "Err"},   {"　C", "Err"},  // a full-width blank is no blank
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DATA_FORMAT_EXT(c.letter), c.extension) << "\"" << c.letter << "\"";
