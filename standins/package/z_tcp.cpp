@@ -61,6 +61,15 @@ std::map<std::string, std::string> read_settings(const fs::path& file) {
     return settings;
 }
 
+// The whole content of a file; nothing when it cannot be read.
+std::optional<std::string> read_whole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
 bool all_digits(const std::string& s, std::size_t at_least) {
     if (s.size() < at_least) return false;
     for (char c : s) {
@@ -74,14 +83,12 @@ bool whole_number(const std::string& s) { return all_digits(s[0] == '-' ? s.subs
 // The eleven lines of the request, each ended by CR LF; nothing (and the reason) when the
 // file does not hold exactly that.
 std::optional<std::vector<std::string>> read_request(const fs::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> content = read_whole(file);
+    if (!content) {
         why = "no Zkeyin.dat";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string bytes = buffer.str();
+    const std::string& bytes = *content;
     std::vector<std::string> lines;
     std::size_t from = 0;
     while (from < bytes.size()) {
@@ -151,25 +158,17 @@ bool append(const fs::path& file, const std::string& bytes) {
     return fd.get() >= 0 && platform::write_all(fd.get(), bytes) && fd.close();
 }
 
+bool copy_whole(const fs::path& from, const fs::path& to) {
+    const std::optional<std::string> bytes = read_whole(from);
+    return bytes && platform::write_file_replace(to, *bytes);
+}
+
 // Moves a file, across file systems too; the target is written whole before it appears.
 bool move_file(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
     if (!ec) return true;
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!platform::write_file_replace(to, buffer.str())) return false;
-    return fs::remove(from, ec);
-}
-
-bool copy_whole(const fs::path& from, const fs::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return platform::write_file_replace(to, buffer.str());
+    return copy_whole(from, to) && fs::remove(from, ec);
 }
 
 // The first regular file of a folder by name.
@@ -249,7 +248,9 @@ int main(int /*argc*/, char** argv) {
     fs::create_directories("STS", ec);
     if (fault == "text_status") status = "ERR1";
     const std::string status_bytes =
-        fault == "garbage_status" ? std::string("\xFF\xFE\x01\x80garbage\r\n", 12)
+        fault == "garbage_status" ? std::string(
+                                        "\xFF\xFE\x01\x80"
+                                        "garbage\r\n")
                                   : "\"" + status + "\"," + (request ? (*request)[0] : "") + "\r\n";
     if (fault != "no_status") platform::write_file_replace("STS/Sts1.TXT", status_bytes);
     if (fault == "stale_status") platform::write_file_replace("STS/Sts2.TXT", "\"0099\",0\r\n");
