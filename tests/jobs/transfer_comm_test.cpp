@@ -424,11 +424,39 @@ TEST_F(CommPackageTest, AMissingFolderOrProgramOrAWorkFileAsPackageSideFileFails
     EXPECT_EQ(read_file(send_file(123)), "CII to send");
     EXPECT_FALSE(fs::exists(pkg / "Zkeyin.dat")) << "refused before anything is written";
     EXPECT_EQ(COMM_PKG_RUN(r, received(123).string()), 9);
+    // A package-side path in a folder that does not exist: the send stops before the package.
+    COMM_REQ_REC t = send_request();
+    EXPECT_EQ(COMM_PKG_RUN(t, (dir / "no such folder/send.CII").string()), 9);
+    expect_unchanged(t);
     // A center code that cannot stand in a file name.
     r.センターコード = "../C001";
     EXPECT_EQ(COMM_PKG_RUN(r, receive_side().string()), 9);
     expect_unchanged(r);
     EXPECT_EQ(transcript(), "");
+}
+
+// The stand-in checks what it is given: a request out of form gets its refusal status.
+TEST_F(CommPackageTest, TheStandInRefusesARequestOutOfForm) {
+    const std::string good = "00000123\r\n1\r\n05\r\n01\r\nD\r\nN\r\n1\r\n0\r\n0\r\n0\r\n1\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"as the driver writes it", good, "\"0010\",00000123\r\n"},  // the partner has nothing
+        {"ten lines", good.substr(0, good.size() - 3), "\"0090\",\r\n"},
+        {"LF line ends", "00000123\n1\n05\n01\nD\nN\n1\n0\n0\n0\n1\n", "\"0090\",\r\n"},
+        {"serial of seven digits", good.substr(1), "\"0090\",\r\n"},
+        {"partner of one digit", "00000123\r\n1\r\n5\r\n" + good.substr(17), "\"0090\",\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(pkg / "Zkeyin.dat", c.request);
+        platform::process::Outcome out =
+            platform::process::run_and_wait({(pkg / "z_tcp").string()}, pkg.string());
+        ASSERT_TRUE(out.started);
+        EXPECT_EQ(read_file(pkg / "STS/Sts1.TXT"), c.status);
+    }
 }
 
 }  // namespace
