@@ -26,10 +26,7 @@ void CII_CODEC_MAIN(ConversionContext& ctx, const std::string& partnerCode, std:
                     std::string& result) {
     result = "0000";
     // Nothing of the previous call is taken for this one's.
-    ctx.CONV_ERR_CODE.clear();
-    ctx.GROUP_BPID.clear();
-    ctx.GROUP_INFO_CLASS.clear();
-    ctx.FORMAT_INFO = {};
+    ctx.clear_results();
     ctx.log.clear_failure();
     if (!ctx.log.open(ctx.log_directory())) {
         ctx.CONV_ERR_CODE = "9999";  // no conversion runs without its log

@@ -63,6 +63,15 @@ std::filesystem::path ConversionContext::log_directory() const {
     return exe.empty() ? std::filesystem::current_path() : exe.parent_path();
 }
 
+void ConversionContext::clear_results() {
+    CONV_ERR_CODE.clear();
+    GROUP_BPID.clear();
+    GROUP_INFO_CLASS.clear();
+    XML_GROUP_BPID.clear();
+    XML_GROUP_INFO_CLASS.clear();
+    FORMAT_INFO = FORMAT_INFO_REC{};
+}
+
 void ConversionContext::ERR_LOG_WRITE(int code, std::string_view message, LogOnly logOnly) {
     if (code != 0 && logOnly == LogOnly::No) CONV_ERR_CODE = four_digits(code);
     if (log.is_open()) {

@@ -83,6 +83,11 @@ struct ConversionContext {
 
     // True once a conversion error has stopped the conversion.
     bool stopped() const { return !CONV_ERR_CODE.empty(); }
+
+    // Empties what a conversion leaves for its caller (CONV_ERR_CODE, both converters' BPID
+    // and information class of the group, FORMAT_INFO), so that a conversion that fails early
+    // never reports the previous one's values. Each converter's entry calls it first.
+    void clear_results();
 };
 
 // The one context of the program's run.

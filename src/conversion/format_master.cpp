@@ -309,12 +309,10 @@ std::optional<std::int64_t> group_number_of(std::string_view multi_no) {
 
 bool MESSAGE_GROUP_LOOKUP(const std::string& partner, const std::string& own,
                           const std::string& info_class, MESSAGE_GROUP_REC& row) {
-    core::SQL_TEXT.set(
-        "SELECT * FROM \"FL1916メッセージグループ情報マスタ\""
-        " WHERE RTRIM(\"相手先コード\") = RTRIM(?) AND RTRIM(\"自社コード\") = RTRIM(?)"
-        " AND RTRIM(\"情報区分\") = RTRIM(?)",
-        {partner, own, info_class});
-    auto rs = core::RS_OPEN();
+    auto rs = core::RS_OPEN(R"(SELECT * FROM "FL1916メッセージグループ情報マスタ"
+    WHERE RTRIM("相手先コード") = RTRIM(?) AND RTRIM("自社コード") = RTRIM(?)
+        AND RTRIM("情報区分") = RTRIM(?))",
+                            {partner, own, info_class});
     if (rs.eof()) return false;
     // Column values are used as stored: no blanks removed.
     auto col = [&](std::string_view name) { return platform::odbc::to_text(rs[name]); };
@@ -346,11 +344,9 @@ bool MESSAGE_GROUP_LOOKUP(const std::string& partner, const std::string& own,
 
 bool FORMAT_INFO_LOOKUP(const std::string& info_class, const std::string& bpid,
                         FORMAT_INFO_REC& info) {
-    core::SQL_TEXT.set(
-        "SELECT * FROM \"FL1902フォーマット情報マスタ\""
-        " WHERE RTRIM(\"情報区分コード\") = RTRIM(?) AND RTRIM(\"BPID\") = RTRIM(?)",
-        {info_class, bpid});
-    auto rs = core::RS_OPEN();
+    auto rs = core::RS_OPEN(R"(SELECT * FROM "FL1902フォーマット情報マスタ"
+    WHERE RTRIM("情報区分コード") = RTRIM(?) AND RTRIM("BPID") = RTRIM(?))",
+                            {info_class, bpid});
     if (rs.eof()) return false;
     // Each column's value as text, as stored (the storage mode " " must survive).
     auto col = [&](std::string_view name) { return platform::odbc::to_text(rs[name]); };
@@ -366,12 +362,11 @@ bool FORMAT_INFO_LOOKUP(const std::string& info_class, const std::string& bpid,
 
 bool ITEM_LAYOUT_LOAD(const std::string& kind, const std::string& info_class,
                       const std::string& bpid, ItemTable& table, bool& sound) {
-    core::SQL_TEXT.set(
-        "SELECT * FROM \"FL1903レコードフォーマット情報マスタ\""
-        " WHERE \"フォーマット種別\" = ? AND RTRIM(\"情報区分コード\") = RTRIM(?)"
-        " AND RTRIM(\"BPID\") = RTRIM(?) ORDER BY \"項目通番\"",
-        {kind, info_class, bpid});
-    auto rs = core::RS_OPEN();
+    auto rs = core::RS_OPEN(R"(SELECT * FROM "FL1903レコードフォーマット情報マスタ"
+    WHERE "フォーマット種別" = ? AND RTRIM("情報区分コード") = RTRIM(?)
+        AND RTRIM("BPID") = RTRIM(?)
+    ORDER BY "項目通番")",
+                            {kind, info_class, bpid});
     if (rs.eof()) {
         sound = false;
         return false;

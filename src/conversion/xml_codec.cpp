@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "conversion/xml_group.h"
+#include "conversion/xml_header.h"
 
 namespace conversion {
 
@@ -29,7 +29,9 @@ bool is_cii_path(const std::string& path) {
 
 void XML_CODEC_MAIN(ConversionContext& ctx, const std::string& inPath, const std::string& outPath,
                     std::int32_t serialNo) {
-    xml::clear_results(ctx);
+    ctx.clear_results();
+    // A document's header fields are stored onto a blank header.
+    xml::header_blank(ctx.GROUP_HEADER);
     ctx.log.clear_failure();
     if (!ctx.log.open(ctx.log_directory())) {
         ctx.CONV_ERR_CODE = "9999";  // no conversion runs without its log

@@ -13,7 +13,4 @@ namespace conversion::xml {
 // the conversion. Database errors throw.
 int load_group_format(ConversionContext& ctx, bool with_xml_charset);
 
-// Clears what a conversion leaves for its caller, and blanks the group header.
-void clear_results(ConversionContext& ctx);
-
 }  // namespace conversion::xml

@@ -92,6 +92,11 @@ long DB_EXECUTE() {
     return RDO_CONN.execute(SQL_TEXT.text, SQL_TEXT.params);
 }
 
+long DB_EXECUTE(std::string text, std::vector<Value> params) {
+    SQL_TEXT.set(std::move(text), std::move(params));
+    return DB_EXECUTE();
+}
+
 void DB_CLOSE() { RDO_CONN.close(); }
 
 std::string NVL_TRIM(const Value& value, const std::string& default_text) {

@@ -49,8 +49,11 @@ ResultSet RS_OPEN_UPDATE();
 ResultSet ADO_RS_OPEN();
 // The same with `text` and `params` made the current statement first.
 ResultSet ADO_RS_OPEN(std::string text, std::vector<Value> params = {});
-// Runs the current statement on RDO_CONN without a result. Throws odbc::Error.
+// Runs the current statement on RDO_CONN without a result; answers the rows it changed.
+// Throws odbc::Error.
 long DB_EXECUTE();
+// The same with `text` and `params` made the current statement first.
+long DB_EXECUTE(std::string text, std::vector<Value> params = {});
 
 // While the program starts, no window shows yet: a connection or statement that waits longer
 // than two seconds (a database locked by another program, a server that does not answer)

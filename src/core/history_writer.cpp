@@ -32,14 +32,13 @@ std::string blank_if_empty(const std::string& s) { return s.empty() ? " " : s; }
 std::string zeros_if_empty(const std::string& s) { return s.empty() ? "0000" : s; }
 
 std::int64_t highest(const char* sql, std::vector<Value> params) {
-    SQL_TEXT.set(sql, std::move(params));
-    ResultSet rs = RS_OPEN();
+    ResultSet rs = RS_OPEN(sql, std::move(params));
     return rs.eof() ? 0 : platform::odbc::to_int64(rs.at(0), 0);
 }
 
 std::int32_t next_run_number() {
     std::int64_t top =
-        highest("SELECT MAX(\"通番\") AS \"最大通番\" FROM \"FL1102処理履歴ファイル\"", {});
+        highest(R"(SELECT MAX("通番") AS "最大通番" FROM "FL1102処理履歴ファイル")", {});
     if (top >= std::numeric_limits<std::int32_t>::max()) {
         throw std::overflow_error("the run number has reached its limit");
     }
@@ -51,14 +50,14 @@ bool insert_row(std::int32_t run, std::int16_t step, const std::string& directio
                 const std::string& partner_type, const std::string& proc_type,
                 const std::string& center) {
     auto clock = platform::now();
-    SQL_TEXT.set(
+    const long inserted = DB_EXECUTE(
         R"(INSERT INTO "FL1102処理履歴ファイル" ("通番", "枝番", "送受信種別", "相手先種別",
     "処理種別", "処理開始日付", "処理開始時刻", "センターコード")
 VALUES (?, ?, ?, ?, ?, ?, ?, ?)
 ON CONFLICT ("通番", "枝番") DO NOTHING)",
         {std::int64_t{run}, std::int64_t{step}, direction, partner_type, proc_type, clock.date,
          clock.time, center});
-    return DB_EXECUTE() == 1;
+    return inserted == 1;
 }
 
 // Runs `attempt` until it has inserted its row, at most kMaxAttempts times.
@@ -95,7 +94,7 @@ void HIST_INSERT_PARENT(HIST_START_REC& rec) {
 
 std::int16_t HIST_NEXT_BRANCH_NO(const BRANCH_START_REC& rec) {
     std::int64_t top = highest(
-        "SELECT MAX(\"枝番\") AS \"最大枝番\" FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = ?",
+        R"(SELECT MAX("枝番") AS "最大枝番" FROM "FL1102処理履歴ファイル" WHERE "通番" = ?)",
         {std::int64_t{rec.通番}});
     if (top >= std::numeric_limits<std::int16_t>::max()) {
         throw std::overflow_error("the step number has reached its limit");
@@ -140,20 +139,18 @@ void HIST_UPDATE_END(HIST_END_REC& rec) {
         filled.終了コード = zeros_if_empty(rec.終了コード);
         filled.詳細コード = zeros_if_empty(rec.詳細コード);
         auto clock = platform::now();
-        SQL_TEXT.set(
-            "UPDATE \"FL1102処理履歴ファイル\" SET \"処理終了日付\" = ?, \"処理終了時刻\" = ?, "
-            "\"相手先企業コード\" = ?, \"BPID\" = ?, \"取引情報区分\" = ?, \"最終シーケンス番号\" "
-            "= ?, "
-            "\"入力レコード数\" = ?, \"入力ファイルサイズ\" = ?, \"出力レコード数\" = ?, "
-            "\"出力ファイルサイズ\" = ?, \"格納モード\" = ?, \"終了コード\" = ?, \"詳細コード\" = "
-            "?, "
-            "\"ファイル名\" = ? WHERE \"通番\" = ? AND \"枝番\" = ?",
+        const long written = DB_EXECUTE(
+            R"(UPDATE "FL1102処理履歴ファイル" SET "処理終了日付" = ?, "処理終了時刻" = ?,
+    "相手先企業コード" = ?, "BPID" = ?, "取引情報区分" = ?, "最終シーケンス番号" = ?,
+    "入力レコード数" = ?, "入力ファイルサイズ" = ?, "出力レコード数" = ?, "出力ファイルサイズ" = ?,
+    "格納モード" = ?, "終了コード" = ?, "詳細コード" = ?, "ファイル名" = ?
+    WHERE "通番" = ? AND "枝番" = ?)",
             {clock.date, clock.time, filled.相手先企業コード, filled.BPID, filled.取引情報区分,
              std::int64_t{rec.最終シーケンス番号}, std::int64_t{rec.入力レコード数},
              std::int64_t{rec.入力ファイルサイズ}, std::int64_t{rec.出力レコード数},
              std::int64_t{rec.出力ファイルサイズ}, filled.格納モード, filled.終了コード,
              filled.詳細コード, filled.ファイル名, std::int64_t{rec.通番}, std::int64_t{rec.枝番}});
-        if (DB_EXECUTE() == 0) {  // no such row: nothing written
+        if (written == 0) {  // no such row: nothing written
             rec.RESULT = "9999";
             return;
         }

@@ -54,8 +54,8 @@ struct OperatorRow {
 std::optional<OperatorRow> operator_lookup(const std::string& code) {
     try {
         core::ResultSet rs = core::RS_OPEN(
-            "SELECT \"担当者コード\", \"担当者氏名\", \"IME起動モード\", \"権限レベル\", "
-            "\"パスワード\" FROM \"FL0003担当者マスタ\" WHERE \"担当者コード\" = ?",
+            R"(SELECT "担当者コード", "担当者氏名", "IME起動モード", "権限レベル", "パスワード"
+    FROM "FL0003担当者マスタ" WHERE "担当者コード" = ?)",
             {code});
         if (rs.eof()) return std::nullopt;
         OperatorRow row;
@@ -123,10 +123,9 @@ bool operator_password_write(const std::string& code, const std::string& passwor
         return false;
     }
     try {
-        core::SQL_TEXT.set(
-            "UPDATE \"FL0003担当者マスタ\" SET \"パスワード\" = ? WHERE \"担当者コード\" = ?",
-            {password, code});
-        if (core::DB_EXECUTE() == 1) {
+        if (core::DB_EXECUTE(
+                R"(UPDATE "FL0003担当者マスタ" SET "パスワード" = ? WHERE "担当者コード" = ?)",
+                {password, code}) == 1) {
             core::RDO_CONN.commit();
             return true;
         }

@@ -6,15 +6,7 @@
 
 namespace jobs {
 
-void clear_conversion_results() {
-    conversion::ConversionContext& ctx = conversion::CONVERSION;
-    ctx.GROUP_BPID.clear();
-    ctx.GROUP_INFO_CLASS.clear();
-    ctx.FORMAT_INFO = {};
-    ctx.CONV_ERR_CODE.clear();
-    ctx.XML_GROUP_BPID.clear();
-    ctx.XML_GROUP_INFO_CLASS.clear();
-}
+void clear_conversion_results() { conversion::CONVERSION.clear_results(); }
 
 std::string conversion_code() {
     const std::string& code = conversion::CONVERSION.CONV_ERR_CODE;

@@ -11,8 +11,7 @@
 
 namespace jobs {
 
-// Empties GROUP_BPID, GROUP_INFO_CLASS, FORMAT_INFO and CONV_ERR_CODE of the program's
-// conversion context (and the XML converter's group BPID and class).
+// Empties the results of the program's conversion context (ConversionContext::clear_results).
 void clear_conversion_results();
 
 // The code a conversion left: its CONV_ERR_CODE, "0000" when that is empty (the XML
