@@ -1,6 +1,6 @@
-// A small codec site for the tests: a database with the fixture format masters on RDO_CONN,
-// a temporary folder for the files and ERR.LOG, a fixed clock, and helpers that run the
-// codec entry and read back what it wrote.
+// The codec's test site: the test site with the fixture format masters, a conversion context
+// of its own whose ERR.LOG lies in the site's folder beside the files, and helpers that run
+// the codec entry and read back what it wrote.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "core/database.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "support/site.h"
 #include "support/test_db.h"
 
 namespace conversion::testing_support {
@@ -33,18 +34,13 @@ struct BodyBuilder {
     }
 };
 
-class CodecSite : public ::testing::TestWithParam<testsupport::Engine> {
+class CodecSite : public testsupport::Site {
   protected:
+    CodecSite()
+        : Site(testsupport::reset_conversion, {.seeds = {"db/fixtures/format_masters.sql"}}) {}
     void SetUp() override {
-        db_ = std::make_unique<testsupport::TestDatabase>(
-            GetParam(), std::vector<std::string>{"db/fixtures/format_masters.sql"});
-        core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
+        Site::SetUp();
         ctx_.log_folder = dir_.path();
-        platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
-    }
-    void TearDown() override {
-        platform::set_clock({});
-        core::RDO_CONN.close();
     }
 
     std::string run(const std::string& mode, const std::string& in, const std::string& out,
@@ -97,8 +93,6 @@ class CodecSite : public ::testing::TestWithParam<testsupport::Engine> {
         return lines;
     }
 
-    std::unique_ptr<testsupport::TestDatabase> db_;
-    testsupport::TempDir dir_;
     ConversionContext ctx_;
 };
 

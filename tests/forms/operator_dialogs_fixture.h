@@ -1,6 +1,7 @@
-// A small real site for the operator dialogs' tests: a fresh database with a few operators
-// in FL0003担当者マスタ, the [Setting0] style values, a fixed clock and a scripted operator
-// port, and the login form shown (with the password form behind F5) as an opener shows them.
+// The operator dialogs' test site: the test site with a few operators in FL0003担当者マスタ,
+// its clock at 2024-06-01 12:00:00 and its port recording the end of the program, the
+// [Setting0] style values, and the login form shown (with the password form behind F5) as an
+// opener shows them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "forms/widget_test_site.h"
 #include "platform/clock.h"
 #include "platform/operator_port.h"
+#include "support/site.h"
 #include "support/test_db.h"
 
 namespace login_test {
@@ -42,15 +44,12 @@ inline void seed_operators(platform::odbc::Connection& c) {
         "('OPBLK', '空白 六郎', ' 3x', '-2.5', ' spaced ')");
 }
 
-class OperatorDialogs : public ::testing::TestWithParam<testsupport::Engine> {
+class OperatorDialogs : public testsupport::Site {
   protected:
+    OperatorDialogs() : Site(testsupport::reset_forms, forms_test::widget_site_options()) {}
+
     void SetUp() override {
-        platform::set_port(&port);
-        platform::set_clock([] { return platform::ClockReading{{2024, 6, 1}, {12, 0, 0}}; });
-        db = std::make_unique<testsupport::TestDatabase>(GetParam());
-        auto c = db->connect();
-        seed_operators(c);
-        core::RDO_CONN = platform::odbc::Connection::open(db->connection_string());
+        Site::SetUp();
         forms_test::set_style_values();
         // As the start-up leaves them for an operator code from the command line.
         core::LOGIN_STATUS = "00";
@@ -68,15 +67,10 @@ class OperatorDialogs : public ::testing::TestWithParam<testsupport::Engine> {
     void TearDown() override {
         password.reset();
         login.reset();
-        forms::LOGIN_FORM = nullptr;
-        forms::PASSWORD_FORM = nullptr;
-        forms::login_work_clear();
-        core::OPERATOR = core::OPERATOR_REC{};
-        core::LOGIN_STATUS.clear();
-        core::RDO_CONN.close();
-        platform::set_clock({});
-        platform::set_port(nullptr);
+        Site::TearDown();
     }
+
+    void arrange_site(platform::odbc::Connection& c) override { seed_operators(c); }
 
     void show_login() {
         login->show();
@@ -114,8 +108,9 @@ class OperatorDialogs : public ::testing::TestWithParam<testsupport::Engine> {
         return platform::odbc::is_null(v) ? "<null>" : std::get<std::string>(v);
     }
 
-    RecordingPort port;
-    std::unique_ptr<testsupport::TestDatabase> db;
+    // The site's scripted port and database under the names these tests know.
+    testsupport::ScriptedOperatorPort& port = port_;
+    std::unique_ptr<testsupport::TestDatabase>& db = db_;
     std::unique_ptr<forms::G4795253> login;
     std::unique_ptr<forms::G4795254> password;
 };

@@ -1,20 +1,19 @@
 // What the widget tests of the forms and the screens share: the [Setting0] style values of a
-// test site, and a scripted operator that records the end of the program instead of ending it.
+// test site, a scripted operator that records the end of the program instead of ending it,
+// and the options of their sites (the clock at 2024-06-01 12:00:00, the end recorded).
 #pragma once
 
 #include "core/settings.h"
 #include "support/scripted_operator_port.h"
+#include "support/site.h"
 
 namespace forms_test {
 
-// Records the end of the program instead of ending it, so the test goes on.
-class RecordingPort : public platform::ScriptedOperatorPort {
-  public:
-    void end_program(int code) override {
-        ended = true;
-        exit_code = code;
-    }
-};
+using testsupport::RecordingPort;
+
+inline testsupport::SiteOptions widget_site_options() {
+    return {.seeds = {}, .time = {{2024, 6, 1}, {12, 0, 0}}, .program_end_throws = false};
+}
 
 constexpr double kBack = 0xFFFFFF;   // white
 constexpr double kFocus = 0x00FFFF;  // yellow (0x00BBGGRR)

@@ -1,6 +1,5 @@
-// A small site for the job tests: a real database with the fixture format masters on
-// RDO_CONN, receive and send work folders in a temporary folder, ERR.LOG beside them, a
-// fixed clock, the scripted operator and the program's own jobs in the chain table.
+// The site of the job tests: the test site with the fixture format masters, ERR.LOG beside
+// the receive and send work folders, and the program's own jobs in the chain table.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "jobs/chain_table.h"
 #include "platform/clock.h"
 #include "support/scripted_operator_port.h"
+#include "support/site.h"
 #include "support/test_db.h"
 
 namespace jobs::testing_support {
@@ -28,33 +28,17 @@ struct HistoryRow {
     bool ended = false;
 };
 
-class JobSite : public ::testing::TestWithParam<testsupport::Engine> {
+class JobSite : public testsupport::Site {
   protected:
+    // `reset_state`: the reset of the library the tests are of (a screens test on this site
+    // names the screens').
+    explicit JobSite(void (*reset_state)() = testsupport::reset_jobs)
+        : Site(reset_state, {.seeds = {"db/fixtures/format_masters.sql"}}) {}
     void SetUp() override {
-        db_ = std::make_unique<testsupport::TestDatabase>(
-            GetParam(), std::vector<std::string>{"db/fixtures/format_masters.sql"});
-        core::RDO_CONN = platform::odbc::Connection::open(db_->connection_string());
-        std::filesystem::create_directories(rcv());
-        std::filesystem::create_directories(snd());
-        core::SETTING = {};
-        core::SETTING.EDIINFIL = rcv().string() + "/";
-        core::SETTING.EDIOUTFIL = snd().string() + "/";
+        Site::SetUp();
         conversion::CONVERSION.log_folder = dir_.path();
-        platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
-        platform::set_port(&port_);
         CHAIN_JOBS_RESET();
     }
-    void TearDown() override {
-        CHAIN_JOBS_RESET();
-        platform::set_port(nullptr);
-        platform::set_clock({});
-        conversion::CONVERSION.log_folder.clear();
-        core::SETTING = {};
-        core::RDO_CONN.close();
-    }
-
-    std::filesystem::path rcv() const { return dir_ / "RCV"; }
-    std::filesystem::path snd() const { return dir_ / "SND"; }
 
     // A center's control row: partner type, data format and the package's receive folder.
     void add_center(const std::string& code, const std::string& partner_type,
@@ -120,10 +104,6 @@ class JobSite : public ::testing::TestWithParam<testsupport::Engine> {
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::unique_ptr<testsupport::TestDatabase> db_;
-    testsupport::TempDir dir_;
-    platform::ScriptedOperatorPort port_;
 };
 
 inline std::string engine_test_name(const ::testing::TestParamInfo<testsupport::Engine>& info) {

@@ -1,7 +1,7 @@
 // The main window's site with processing history behind it: category names of the processing
 // types and storage modes, a center with its package numbers and mail address, and runs with
 // their steps, for the processing-information, detail and restore screens' tests. The
-// screens' shared state is reset after each test.
+// screens' shared state is reset after each test (by the site's tear-down).
 #pragma once
 
 #include <QTest>
@@ -158,18 +158,6 @@ class HistorySiteFixture : public MainWindowFixture {
             c, {3, 0, s("R"), s("1"), s("01"), d, Time{11, 0, 0}, Null{}, Null{}, s("C001")});
         insert_history(c, {4, 1, s("R"), s("1"), s("10"), d, Time{12, 0, 0}, Null{}, Null{},
                            s("C001"), s("K10001")});
-    }
-
-    void TearDown() override {
-        screens::BRANCH_ROWS.clear();
-        screens::BRANCH_COUNT = 0;
-        screens::JOHOKUBUN_TABLE.clear();
-        screens::JOHOKUBUN_COUNT = 0;
-        screens::RESTORE_DIRECTION.clear();
-        screens::RESTORE_ROWS = 0;
-        screens::RESTORE_RESULT = "0000";
-        screens::RESTORE_LAST_ROW = 0;
-        MainWindowFixture::TearDown();
     }
 
     void set_class_table() {

@@ -1,7 +1,7 @@
-// A small real site for the main window's tests: a Qt application on the offscreen platform,
-// a fresh database with the category master and a few centers, the [Setting0] style values,
-// a fixed clock and a scripted operator, and the program's windows wired as the entry wires
-// them, the main window started as Main would start it.
+// The main window's test site: a Qt application on the offscreen platform, the test site with
+// the category master and a few centers, its clock at 2024-06-01 12:00:00 and its port
+// recording the end of the program, the [Setting0] style values, and the program's windows
+// wired as the entry wires them, the main window started as Main would start it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "screens/g4785253.h"
 #include "screens/main_window_hooks.h"
 #include "screens/program_windows.h"
+#include "support/site.h"
 #include "support/test_db.h"
 
 namespace screens_test {
@@ -45,17 +46,13 @@ inline void seed_masters(platform::odbc::Connection& c) {
     for (const char* sql : rows) c.execute(sql);
 }
 
-class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
+class MainWindowFixture : public testsupport::Site {
   protected:
+    MainWindowFixture() : Site(testsupport::reset_screens, forms_test::widget_site_options()) {}
+
     void SetUp() override {
-        platform::set_port(&port);
-        platform::set_clock([] { return platform::ClockReading{{2024, 6, 1}, {12, 0, 0}}; });
+        Site::SetUp();
         core::set_executable_path((site.path() / "EDI/BIN/edi_history").string());
-        db = std::make_unique<testsupport::TestDatabase>(GetParam());
-        auto c = db->connect();
-        seed_masters(c);
-        arrange(c);
-        core::RDO_CONN = platform::odbc::Connection::open(db->connection_string());
         set_style_values();
         windows = std::make_unique<screens::ProgramWindows>();
         window = &windows->main_window();
@@ -68,10 +65,13 @@ class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
     void TearDown() override {
         window = nullptr;
         windows.reset();
-        core::RDO_CONN.close();
-        core::set_executable_path("");
-        platform::set_clock({});
-        platform::set_port(nullptr);
+        Site::TearDown();
+    }
+
+    // The category master and the centers, then the rows of the test.
+    void arrange_site(platform::odbc::Connection& c) override {
+        seed_masters(c);
+        arrange(c);
     }
 
     // Rows a test wants before the window starts.
@@ -90,9 +90,10 @@ class MainWindowFixture : public ::testing::TestWithParam<testsupport::Engine> {
         return t;
     }
 
-    testsupport::TempDir site;
-    RecordingPort port;
-    std::unique_ptr<testsupport::TestDatabase> db;
+    // The site's folder, scripted port and database under the names these tests know.
+    testsupport::TempDir& site = dir_;
+    testsupport::ScriptedOperatorPort& port = port_;
+    std::unique_ptr<testsupport::TestDatabase>& db = db_;
     std::unique_ptr<screens::ProgramWindows> windows;
     screens::G4785253* window = nullptr;
 };

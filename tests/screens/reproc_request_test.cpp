@@ -38,6 +38,7 @@ TEST(ReprocJobName, NamesTheJobByProcessingTypeAndPartnerType) {
 
 class ReprocRequest : public jobs::testing_support::JobSite {
   protected:
+    ReprocRequest() : JobSite(testsupport::reset_screens) {}
     void SetUp() override {
         JobSite::SetUp();
         add_run(7);

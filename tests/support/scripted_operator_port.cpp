@@ -1,11 +1,15 @@
 // The scripted operator of the tests.
 #include "support/scripted_operator_port.h"
 
-namespace platform {
+namespace testsupport {
+
+using platform::Button;
+using platform::FileDialogRequest;
+using platform::MessageRequest;
 
 Button ScriptedOperatorPort::message(const MessageRequest& request) {
     messages.push_back(request);
-    if (answers.empty()) return default_answer(request);
+    if (answers.empty()) return platform::default_answer(request);
     Button b = answers.front();
     answers.pop_front();
     return b;
@@ -14,7 +18,7 @@ Button ScriptedOperatorPort::message(const MessageRequest& request) {
 void ScriptedOperatorPort::end_program(int code) {
     ended = true;
     exit_code = code;
-    throw ProgramEnded{code};
+    if (end_throws) throw ProgramEnded{code};
 }
 
 void ScriptedOperatorPort::show_busy_window() {
@@ -66,8 +70,8 @@ std::optional<std::string> ScriptedOperatorPort::dialog(const std::string& kind,
 }
 
 void ScriptedOperatorPort::set_job_running(bool running) {
-    OperatorPort::set_job_running(running);
+    platform::OperatorPort::set_job_running(running);
     calls.push_back(running ? "job running" : "job ended");
 }
 
-}  // namespace platform
+}  // namespace testsupport
