@@ -3,6 +3,7 @@
 
 #include "jobs/chain_table.h"
 #include "jobs/reproc_param.h"
+#include "jobs/transfer_comm.h"
 
 namespace jobs {
 
@@ -10,6 +11,10 @@ void reset_state() {
     REPROC_PARAM = {};
     REPROC_SEQ = 0;
     CHAIN_JOBS_RESET();
+    KEYIN_LINES = {};
+    COMM_STATUS.clear();
+    COMM_COUNT = 0;
+    COMM_WORK_DIR.clear();
 }
 
 }  // namespace jobs
