@@ -8,6 +8,7 @@
 
 #include "jobs/receive_convert_job.h"
 #include "jobs/send_convert_job.h"
+#include "jobs/translator_jobs.h"
 
 namespace jobs {
 namespace {
@@ -70,10 +71,10 @@ const std::vector<InstalledJob>& installed_jobs() {
         {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB", {}},
         {&C::RECEIVE_CONVERT_JOB, "RECEIVE_CONVERT_JOB", RECEIVE_CONVERT_JOB},
         {&C::SEND_CONVERT_JOB, "SEND_CONVERT_JOB", SEND_CONVERT_JOB},
-        {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB", {}},
-        {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB", {}},
-        {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB", {}},
-        {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB", {}},
+        {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB", ASSEMBLY_REGISTER_JOB},
+        {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB", MATERIAL_REGISTER_JOB},
+        {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB", ASSEMBLY_EXTRACT_JOB},
+        {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB", MATERIAL_EXTRACT_JOB},
         {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB", {}},
         {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB", {}},
     };
