@@ -17,6 +17,10 @@ namespace jobs::testing_support {
 class TranslatorSite : public JobSite {
   protected:
     void SetUp() override {
+        // A fresh site also when a case table sets the fixture up again in the same folder.
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path())) {
+            std::filesystem::remove_all(e.path());
+        }
         JobSite::SetUp();
         for (const char* d : {"PARAM", "STATUS", "REGSTATUS", "STORE", "SOURCE", "VMX"}) {
             std::filesystem::create_directories(dir_ / d);
