@@ -282,10 +282,10 @@ int run(int argc, char** argv) {
             return 2;
         }
         param_file = *newest;
-    } else if (argc == 2 && argv[1][0] == '@') {
-        param_file = argv[1] + 1;
+    } else if (argv[argc - 1][0] == '@') {
+        param_file = argv[argc - 1] + 1;  // the words of the command line before it are kept
     } else {
-        std::fprintf(stderr, "usage: translator @PARAMETER_FILE\n");
+        std::fprintf(stderr, "usage: translator [WORD...] @PARAMETER_FILE\n");
         return 2;
     }
     auto bytes = read_bytes(param_file);

@@ -104,6 +104,21 @@ TEST_P(TranslatorJobs, AnAssemblyRegistrationRecordsOneRowPerClassLineForTheFirs
     EXPECT_EQ(port_.events_processed, 1);
 }
 
+TEST_P(TranslatorJobs, TheCommandLineIsSplitIntoWordsWithoutAShell) {
+    add_partners("C001", {"K10001"});
+    receive(5, "C001", "1001");
+    path_keys["JVCMDLINEKR"] = translator() + " 'first word' ; touch injected";
+    write_settings();
+
+    EXPECT_EQ(run_job(ASSEMBLY_REGISTER_JOB, "C001", 5), "0000") << log;
+    EXPECT_NE(transcript().find("args: first word|;|touch|injected|@" + folder("PARAM") +
+                                "EDI00000005.INI\n"),
+              std::string::npos)
+        << transcript();
+    EXPECT_FALSE(fs::exists(dir_ / "injected"));
+    EXPECT_EQ(steps(5).size(), 1u);
+}
+
 TEST_P(TranslatorJobs, AMaterialRegistrationFillsItsOneRowFromTheFirstStatusLine) {
     add_center("M001", "2", "C");
     sections["JKBN_K_S"] = {"1001", "1002"};
@@ -198,6 +213,13 @@ TEST_P(TranslatorJobs, RegistrationFaultsEndWithTheirCodesAndClosedRows) {
          {},
          "4100",
          "4100/0001"},
+        {"nothing received: only the end line",
+         {},
+         [](TranslatorJobs& t) { t.sections["JKBN_K_J"] = t.sections["JKBN_K_S"] = {"1003"}; },
+         "0000",
+         {},
+         "0000",
+         "0000/0000"},
         {"no package folder for the registration program",
          {},
          [](TranslatorJobs& t) { core::SETTING.VMX300_PATH = t.folder("NOVMX"); },
