@@ -4,9 +4,8 @@
 Called by scripts/demo after the generated history is loaded:
     demo_reprocess.py <database> <site EDI folder> <folder of the sample CII and local files>
 
-It gives the partner centers absolute package folders under the site, gives the assembly
-makers' partner companies the message groups of the sample format masters (classes 1001
-and 2001), and adds two runs of center C001 today whose conversion step failed: a receive
+It gives the partner centers absolute package folders under the site, gives every center's
+partner companies the message groups of the sample format masters (classes 1001 and 2001), and adds two runs of center C001 today whose conversion step failed: a receive
 run with its received CII file in RCV/ (re-run "31") and a send run with its extracted
 local record file in SND/ (re-run "32"). Re-running either converts through the real codec.
 """
@@ -28,15 +27,13 @@ for (code,) in cur.execute('SELECT "センターコード" FROM "FL1903EDI制御
     cur.execute('UPDATE "FL1903EDI制御マスタ" SET "VMX受信ファイルパス" = ?, "VMX送信ファイルパス" = ? '
                 'WHERE "センターコード" = ?', (recv, send, code))
 
-# The sample message groups of partner PARTNER00001 for every assembly maker's partner company.
+# The sample message groups of partner PARTNER00001 for every partner company of a center.
 columns = [r[1] for r in cur.execute('PRAGMA table_info("FL1916メッセージグループ情報マスタ")')]
 quoted = ", ".join(f'"{c}"' for c in columns)
 groups = cur.execute(f'SELECT {quoted} FROM "FL1916メッセージグループ情報マスタ" '
                      "WHERE \"相手先コード\" = 'PARTNER00001'").fetchall()
 companies = cur.execute(
-    'SELECT DISTINCT u."相手先企業コード" FROM "FL1915センタ利用企業マスタ" u '
-    'JOIN "FL1903EDI制御マスタ" c ON c."センターコード" = u."センターコード" '
-    "WHERE c.\"相手先種別\" = '1'").fetchall()
+    'SELECT DISTINCT "相手先企業コード" FROM "FL1915センタ利用企業マスタ"').fetchall()
 key = columns.index("相手先コード")
 marks = ", ".join("?" for _ in columns)
 for (company,) in companies:

@@ -7,13 +7,12 @@ Called by scripts/demo after demo_reprocess.py and demo_archive.py:
 
 The stand-in translator (BIN/translator) reads BIN/translator.ini: %EDI_IN% is RCV/, %EDI_OUT%
 is SND/, registration appends to STORE/, extraction takes SOURCE/{class}.LOC (the sample
-local record files of classes 1001 and 2001, which have message groups for every partner
-company), the material registration program looks for its parameter file in PARAM/ and
-writes its status file into REGSTATUS/ (STPATH), and each run is logged in translator.log.
-The material makers' partner companies get the sample message groups as the assembly
-makers' got them from demo_reprocess.py. Then four runs of today, each with a failed
-translator step: a receive of C001 and of M001 with the received local record file of class
-1001 in RCV/ (re-run "41"), and a send of C001 and of M001 (re-run "42").
+local record files of classes 1001 and 2001, whose message groups demo_reprocess.py gives
+every partner company), the material registration program looks for its parameter file in
+PARAM/ and writes its status file into REGSTATUS/ (STPATH), and each run is logged in
+translator.log. Then four runs of today, each with a failed translator step: a receive of
+C001 and of M001 with the received local record file of class 1001 in RCV/ (re-run "41"),
+and a send of C001 and of M001 (re-run "42").
 Prints the four serial numbers.
 """
 import datetime
@@ -36,24 +35,6 @@ with open(f"{site}/BIN/translator.ini", "w", encoding="ascii") as f:
             f"EDI_IN={site}/RCV/\nEDI_OUT={site}/SND/\nSTORE={site}/STORE/\n"
             f"SOURCE={site}/SOURCE/\nPARAM_DIR={site}/PARAM/\nSTATUS_DIR={site}/REGSTATUS/\n"
             f"TRANSCRIPT={site}/translator.log\n")
-
-# ---- the sample message groups for the material makers' partner companies too ----
-columns = [r[1] for r in cur.execute('PRAGMA table_info("FL1916メッセージグループ情報マスタ")')]
-quoted = ", ".join(f'"{c}"' for c in columns)
-groups = cur.execute(f'SELECT {quoted} FROM "FL1916メッセージグループ情報マスタ" '
-                     "WHERE \"相手先コード\" = 'PARTNER00001'").fetchall()
-companies = cur.execute(
-    'SELECT DISTINCT u."相手先企業コード" FROM "FL1915センタ利用企業マスタ" u '
-    'JOIN "FL1903EDI制御マスタ" c ON c."センターコード" = u."センターコード" '
-    "WHERE c.\"相手先種別\" = '2'").fetchall()
-key = columns.index("相手先コード")
-marks = ", ".join("?" for _ in columns)
-for (company,) in companies:
-    for g in groups:
-        row = list(g)
-        row[key] = company
-        cur.execute(f'INSERT OR IGNORE INTO "FL1916メッセージグループ情報マスタ" ({quoted}) '
-                    f"VALUES ({marks})", row)
 
 # ---- four runs of today whose translator step failed ----
 (last,) = cur.execute('SELECT COALESCE(MAX("通番"), 0) FROM "FL1102処理履歴ファイル"').fetchone()

@@ -52,17 +52,11 @@ std::string assembly_pass(const JobRun& r, const std::string& partner) {
 
 void assembly_extract(const JobRun& r, std::string& endCode) {
     STATUS_FILE_NAME = "/" + SEQ8(r.run) + "_K_OUT_STATUS.TXT";
-    ASSEMBLY_EXTRACT_PARTNERS_GET(r.center_code, JOB_END_CODE, JOB_DETAIL_CODE);
-    if (JOB_END_CODE == end_code::NoPartner) {
-        endCode = end_code::NoPartner;
-        return;
-    }
-    const std::vector<std::string> partners = ASSEMBLY_EXTRACT_PARTNERS;
-    if (!partner_codes_safe("ASSEMBLY_EXTRACT_JOB", partners)) {
-        endCode = JOB_END_CODE;
-        return;
-    }
-    for (const std::string& p : partners) {
+    const std::optional<std::vector<std::string>> partners =
+        job_partners("ASSEMBLY_EXTRACT_JOB", ASSEMBLY_EXTRACT_PARTNERS_GET,
+                     ASSEMBLY_EXTRACT_PARTNERS, r, endCode);
+    if (!partners) return;
+    for (const std::string& p : *partners) {
         PARAM_FILE_NAME = "/EDI" + SEQ8(r.run) + ".INI";
         if (!ASSEMBLY_EXTRACT_PARAM_WRITE(r.center_code, r.run, p)) {
             note_pass(endCode, JOB_END_CODE);  // the same for every later pass
@@ -119,17 +113,11 @@ std::string material_pass(const JobRun& r, const std::string& partner,
 
 void material_extract(const JobRun& r, std::string& endCode) {
     STATUS_FILE_NAME = "/" + SEQ8(r.run) + "_Z_OUT_STATUS.TXT";
-    MATERIAL_EXTRACT_PARTNERS_GET(r.center_code, JOB_END_CODE, JOB_DETAIL_CODE);
-    if (JOB_END_CODE == end_code::NoPartner) {
-        endCode = end_code::NoPartner;
-        return;
-    }
-    const std::vector<std::string> partners = MATERIAL_EXTRACT_PARTNERS;
-    if (!partner_codes_safe("MATERIAL_EXTRACT_JOB", partners)) {
-        endCode = JOB_END_CODE;
-        return;
-    }
-    for (const std::string& p : partners) {
+    const std::optional<std::vector<std::string>> partners =
+        job_partners("MATERIAL_EXTRACT_JOB", MATERIAL_EXTRACT_PARTNERS_GET,
+                     MATERIAL_EXTRACT_PARTNERS, r, endCode);
+    if (!partners) return;
+    for (const std::string& p : *partners) {
         const core::BRANCH_START_REC step = open_step(r, "S", "2", "42");
         if (!step_opened(step)) {
             note_pass(endCode, end_code::Failure);
@@ -150,22 +138,12 @@ void material_extract(const JobRun& r, std::string& endCode) {
 
 void ASSEMBLY_EXTRACT_JOB(const std::string& centerCode, std::int32_t runNumber,
                           std::string& endCode) {
-    JOB_END_CODE = end_code::Success;
-    JOB_DETAIL_CODE = detail_code::None;
-    endCode = end_code::Success;
-    run_guarded("ASSEMBLY_EXTRACT_JOB", endCode, [&] {
-        assembly_extract(JobRun{centerCode, runNumber, {}}, endCode);
-    });
+    run_translator_job("ASSEMBLY_EXTRACT_JOB", centerCode, runNumber, endCode, assembly_extract);
 }
 
 void MATERIAL_EXTRACT_JOB(const std::string& centerCode, std::int32_t runNumber,
                           std::string& endCode) {
-    JOB_END_CODE = end_code::Success;
-    JOB_DETAIL_CODE = detail_code::None;
-    endCode = end_code::Success;
-    run_guarded("MATERIAL_EXTRACT_JOB", endCode, [&] {
-        material_extract(JobRun{centerCode, runNumber, {}}, endCode);
-    });
+    run_translator_job("MATERIAL_EXTRACT_JOB", centerCode, runNumber, endCode, material_extract);
 }
 
 }  // namespace jobs

@@ -26,6 +26,7 @@ std::string received_file(const std::string& folder, const JobRun& r,
 
 void assembly_register(const JobRun& r, std::string& endCode) {
     STATUS_FILE_NAME = "/" + SEQ8(r.run) + "_K_IN_STATUS.TXT";
+    // The partner code goes into the rows only, never into the parameter file.
     ASSEMBLY_REGISTER_PARTNERS_GET(r.center_code, JOB_END_CODE, JOB_DETAIL_CODE);
     if (JOB_END_CODE == end_code::NoPartner) {
         endCode = end_code::NoPartner;
@@ -141,22 +142,12 @@ void material_register(const JobRun& r, std::string& endCode) {
 
 void ASSEMBLY_REGISTER_JOB(const std::string& centerCode, std::int32_t runNumber,
                            std::string& endCode) {
-    JOB_END_CODE = end_code::Success;
-    JOB_DETAIL_CODE = detail_code::None;
-    endCode = end_code::Success;
-    run_guarded("ASSEMBLY_REGISTER_JOB", endCode, [&] {
-        assembly_register(JobRun{centerCode, runNumber, {}}, endCode);
-    });
+    run_translator_job("ASSEMBLY_REGISTER_JOB", centerCode, runNumber, endCode, assembly_register);
 }
 
 void MATERIAL_REGISTER_JOB(const std::string& centerCode, std::int32_t runNumber,
                            std::string& endCode) {
-    JOB_END_CODE = end_code::Success;
-    JOB_DETAIL_CODE = detail_code::None;
-    endCode = end_code::Success;
-    run_guarded("MATERIAL_REGISTER_JOB", endCode, [&] {
-        material_register(JobRun{centerCode, runNumber, {}}, endCode);
-    });
+    run_translator_job("MATERIAL_REGISTER_JOB", centerCode, runNumber, endCode, material_register);
 }
 
 }  // namespace jobs

@@ -74,16 +74,32 @@ void close_failed_step(const core::BRANCH_START_REC& step) {
     }
 }
 
-bool partner_codes_safe(const char* job_name, const std::vector<std::string>& partners) {
-    for (const std::string& p : partners) {
+std::optional<std::vector<std::string>> job_partners(const char* job_name, PartnerLookup lookup,
+                                                     const std::vector<std::string>& list,
+                                                     const JobRun& run, std::string& endCode) {
+    lookup(run.center_code, JOB_END_CODE, JOB_DETAIL_CODE);
+    if (JOB_END_CODE == end_code::NoPartner) {
+        endCode = end_code::NoPartner;
+        return std::nullopt;
+    }
+    for (const std::string& p : list) {
         if (core::is_safe_operator_code(p)) continue;
         JOB_LOG(std::string(job_name) + ": the partner code \"" + p +
                 "\" of FL1915センタ利用企業マスタ cannot stand in a parameter line; nothing is "
                 "run");
-        JOB_END_CODE = end_code::Failure;
-        return false;
+        JOB_END_CODE = endCode = end_code::Failure;
+        return std::nullopt;
     }
-    return true;
+    return list;
+}
+
+void run_translator_job(const char* job_name, const std::string& centerCode, std::int32_t runNumber,
+                        std::string& endCode,
+                        const std::function<void(const JobRun&, std::string&)>& body) {
+    JOB_END_CODE = end_code::Success;
+    JOB_DETAIL_CODE = detail_code::None;
+    endCode = end_code::Success;
+    run_guarded(job_name, endCode, [&] { body(JobRun{centerCode, runNumber, {}}, endCode); });
 }
 
 }  // namespace jobs

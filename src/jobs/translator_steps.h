@@ -3,12 +3,14 @@
 // the status lines copied into end records.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/history_writer.h"
+#include "jobs/job_run.h"
 
 namespace jobs {
 
@@ -33,8 +35,19 @@ bool take_status_line(const std::string& line, core::HIST_END_REC& end,
 // left without its end; a failure to write it is left to the job's own "9999".
 void close_failed_step(const core::BRANCH_START_REC& step);
 
-// True when every partner code can stand between apostrophes; logs the first one that
-// cannot (JOB_END_CODE "9999").
-bool partner_codes_safe(const char* job_name, const std::vector<std::string>& partners);
+// The partner companies a translator job works for: `lookup` fills `list` (one of the
+// partner lookups); nothing, with the job's end code set, when the center has none ("7300")
+// or one cannot stand between apostrophes in a parameter line ("9999", logged).
+using PartnerLookup = void (*)(const std::string& center_code, std::string& end_code,
+                               std::string& detail_code);
+std::optional<std::vector<std::string>> job_partners(const char* job_name, PartnerLookup lookup,
+                                                     const std::vector<std::string>& list,
+                                                     const JobRun& run, std::string& endCode);
+
+// Runs a translator job's body: the job's end code and JOB_END_CODE / JOB_DETAIL_CODE start
+// as "0000", an exception ends it "9999" (run_guarded).
+void run_translator_job(const char* job_name, const std::string& centerCode, std::int32_t runNumber,
+                        std::string& endCode,
+                        const std::function<void(const JobRun&, std::string&)>& body);
 
 }  // namespace jobs

@@ -4,23 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
-#include "conversion/conversion_context.h"
-#include "core/database.h"
-#include "core/history_queries.h"
-#include "core/settings.h"
-#include "jobs/chain_table.h"
-#include "jobs/dispatcher.h"
+#include "demo_site.h"
 #include "platform/cp932.h"
-#include "platform/process.h"
-#include "support/scripted_operator_port.h"
-#include "support/test_db.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The lines of a section of the demo's EDI.ini, as scripts/demo writes them.
 std::vector<std::string> demo_section(const std::string& name) {
@@ -35,85 +24,36 @@ std::vector<std::string> demo_section(const std::string& name) {
     return lines;
 }
 
-class DemoTranslator : public ::testing::Test {
+class DemoTranslator : public jobs::testing_support::DemoSite {
   protected:
     void SetUp() override {
-        for (const char* d : {"EDI/RCV", "EDI/SND", "EDI/BIN", "EDI/STATUS"}) {
-            fs::create_directories(dir_ / d);
-        }
-        const fs::path src = testsupport::source_dir();
-        const std::string db = (dir_ / "edi.sqlite").string(), site = (dir_ / "EDI").string();
-        for (const char* sql : {"db/schema.sql", "db/masters.sql", "db/demo_seed.sql",
-                                "db/fixtures/format_masters.sql"}) {
-            ASSERT_EQ(run({"sh", "-c", "sqlite3 \"$0\" < \"$1\"", db, (src / sql).string()}), 0);
-        }
-        const std::string samples = (src / "tests/conversion/golden").string();
-        for (const char* script : {"db/demo_reprocess.py", "db/demo_translator.py"}) {
-            ASSERT_EQ(run({"python3", (src / script).string(), db, site, samples}), 0);
-        }
+        lay_out({"db/demo_reprocess.py", "db/demo_translator.py"});
         const std::string translator = EDI_BINARY_DIR "/standins/translator/translator";
-        std::string ini = "[PATH]\r\nPRPATH=" + site + "/PARAM/\r\nJVCMDLINEKR=" + translator +
+        std::string ini = "[PATH]\r\nPRPATH=" + site() + "/PARAM/\r\nJVCMDLINEKR=" + translator +
                           "\r\nJVCMDLINEKS=" + translator + "\r\nJVCMDLINEZS=" + translator +
-                          "\r\nJVPATH=" + translator + "\r\nSTPATH=" + site +
-                          "/REGSTATUS/\r\nFL1102_FILE=" + site + "/SND/\r\n";
+                          "\r\nJVPATH=" + translator + "\r\nSTPATH=" + site() +
+                          "/REGSTATUS/\r\nFL1102_FILE=" + site() + "/SND/\r\n";
         for (const char* section : {"JKBN_K_J", "JKBN_K_S", "JKBN_J_S"}) {
             ini += std::string("[") + section + "]\r\n";
             for (const std::string& line : demo_section(section)) ini += line + "\r\n";
         }
         testsupport::write_file(dir_ / "EDI.ini", platform::cp932::from_utf8(ini));
+        // The settings file the demo writes beside its copy of the stand-in.
         ::setenv("EDI_TRANSLATOR_SETTINGS", (dir_ / "EDI/BIN/translator.ini").c_str(), 1);
-
-        core::RDO_CONN = platform::odbc::Connection::open("DRIVER={SQLite3};Database=" + db +
-                                                          ";Timeout=100000;");
-        core::set_executable_path(site + "/BIN/edi_history");
+        core::set_executable_path(site() + "/BIN/edi_history");
         core::BASE_DIR = dir_.path().string();
         core::OPERATOR = {};
         core::OPERATOR.担当者コード = "OP001";
-        core::SETTING = {};
-        core::SETTING.EDIINFIL = site + "/RCV/";
-        core::SETTING.EDIOUTFIL = site + "/SND/";
-        core::SETTING.JVSTPATH = site + "/STATUS/";
-        core::SETTING.VMX300_PATH = site + "/VMX/";
-        conversion::CONVERSION.log_folder = dir_.path();
-        platform::set_port(&port_);
-        jobs::CHAIN_JOBS_RESET();
+        core::SETTING.JVSTPATH = site() + "/STATUS/";
+        core::SETTING.VMX300_PATH = site() + "/VMX/";
     }
     void TearDown() override {
         ::unsetenv("EDI_TRANSLATOR_SETTINGS");
-        platform::set_port(nullptr);
-        conversion::CONVERSION.log_folder.clear();
         core::set_executable_path("");
         core::BASE_DIR.clear();
         core::OPERATOR = {};
-        core::SETTING = {};
-        core::RDO_CONN.close();
+        DemoSite::TearDown();
     }
-    static int run(const std::vector<std::string>& args) {
-        auto out = platform::process::run_and_wait(args, "/");
-        return out.started ? out.exit_status : -1;
-    }
-    // Re-runs the step of `run` with processing type `kind`; the new run's steps.
-    std::vector<core::HistoryStep> rerun(std::int64_t run, const std::string& kind) {
-        for (const core::HistoryStep& s : core::run_steps(run)) {
-            if (s.処理種別 != kind) continue;
-            jobs::REPROC_PARAM_REC r{s.送受信種別, s.相手先種別,     s.処理種別,
-                                     s.通番,       s.センターコード, ""};
-            ::testing::internal::CaptureStderr();
-            jobs::REPROC_EXEC(r, s.ファイル名);
-            log = ::testing::internal::GetCapturedStderr();
-            return core::run_steps(jobs::REPROC_SEQ);
-        }
-        ADD_FAILURE() << "no step " << kind << " in run " << run;
-        return {};
-    }
-    std::int64_t last_run() {
-        auto rs = core::RS_OPEN("SELECT MAX(\"通番\") AS \"最大\" FROM \"FL1102処理履歴ファイル\"");
-        return platform::odbc::to_int64(rs["最大"]);
-    }
-
-    testsupport::TempDir dir_;
-    platform::ScriptedOperatorPort port_;
-    std::string log;
 };
 
 TEST_F(DemoTranslator, TheRegistrationAndExtractionRunsWorkWhenReRun) {
