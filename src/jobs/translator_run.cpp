@@ -16,7 +16,7 @@
 #include "jobs/work_files.h"
 #include "platform/operator_port.h"
 #include "platform/process.h"
-#include "platform/replace_file.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 
 namespace jobs {
@@ -155,10 +155,9 @@ bool write_params(const Writer& w, const std::string& center_code, std::int32_t 
     if (w.lines == Lines::Extraction) line("/[EDI]MAKER='" + *partner_code + "'");
 
     const std::string file = translator_path(PARAM_DIR, PARAM_FILE_NAME);
-    std::string reason;
-    if (!platform::replace_file(file, core::STR_TO_ANSI(text), &reason)) {
+    if (!platform::write_file_replace(file, core::STR_TO_ANSI(text))) {
         return refuse(w.name, TranslatorFailed, detail_code::TranslatorRunFailed,
-                      file + " cannot be written: " + reason);
+                      file + " cannot be written");
     }
     return true;
 }

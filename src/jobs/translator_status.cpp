@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -11,6 +10,8 @@
 #include "jobs/end_codes.h"
 #include "jobs/translator_run.h"
 #include "platform/cp932.h"
+#include "platform/fd.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 
@@ -18,6 +19,8 @@ namespace jobs {
 namespace {
 
 constexpr std::size_t kLineWidth = 31;  // through the result's last column
+// A status file holds a line per information class; anything this long is no status file.
+constexpr std::uint64_t kStatusFileLimit = 16u << 20;
 
 // Columns from..from+width-1 (1-based character positions), padded with blanks.
 std::string columns(const std::string& line, std::size_t from, std::size_t width) {
@@ -123,16 +126,19 @@ std::int16_t TRANSLATOR_STATUS_READ(const std::string& folder, TRANSLATOR_STATUS
 }
 
 std::optional<std::vector<std::string>> status_file_lines(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    platform::UniqueFd fd(platform::open_regular_file(path));
+    std::optional<std::uint64_t> length;
+    if (fd.get() >= 0) length = platform::file_length(fd.get());
+    if (!length || *length > kStatusFileLimit) return std::nullopt;
+    const std::optional<std::string> bytes =
+        platform::read_at(fd.get(), 0, static_cast<std::size_t>(*length));
+    if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
+    std::istringstream in(*bytes);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(platform::cp932::to_utf8(line));
     }
-    if (in.bad()) return std::nullopt;
     return lines;
 }
 

@@ -33,7 +33,7 @@
 #include "platform/executable.h"
 #include "platform/file_list.h"
 #include "platform/profile.h"
-#include "platform/replace_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -313,7 +313,7 @@ int run(int argc, char** argv) {
         if (material_registration) {
             status_file = joined(s.get("STATUS_DIR"), fs::path(status_file).filename().string());
         }
-        if (!platform::replace_file(status_file, st.text(f.short_end))) {
+        if (!platform::write_file_replace(status_file, st.text(f.short_end))) {
             std::fprintf(stderr, "translator: cannot write %s\n", status_file.c_str());
             return 3;
         }

@@ -28,7 +28,7 @@ class DemoTranslator : public jobs::testing_support::DemoSite {
   protected:
     void SetUp() override {
         lay_out({"db/demo_reprocess.py", "db/demo_translator.py"});
-        const std::string translator = EDI_BINARY_DIR "/standins/translator/translator";
+        const std::string translator = TRANSLATOR_STANDIN;
         std::string ini = "[PATH]\r\nPRPATH=" + site() + "/PARAM/\r\nJVCMDLINEKR=" + translator +
                           "\r\nJVCMDLINEKS=" + translator + "\r\nJVCMDLINEZS=" + translator +
                           "\r\nJVPATH=" + translator + "\r\nSTPATH=" + site() +

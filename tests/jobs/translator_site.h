@@ -56,7 +56,7 @@ class TranslatorSite : public JobSite {
 
   public:  // the case tables arrange a site through these
     std::string folder(const std::string& name) const { return (dir_ / name).string() + "/"; }
-    static std::string translator() { return EDI_BINARY_DIR "/standins/translator/translator"; }
+    static std::string translator() { return TRANSLATOR_STANDIN; }
 
     // EDI.ini (CP932) and the stand-in's settings from the maps below.
     void write_settings() {
