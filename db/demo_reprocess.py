@@ -5,9 +5,10 @@ Called by scripts/demo after the generated history is loaded:
     demo_reprocess.py <database> <site EDI folder> <folder of the sample CII and local files>
 
 It gives the partner centers absolute package folders under the site, gives every center's
-partner companies the message groups of the sample format masters (classes 1001 and 2001), and adds two runs of center C001 today whose conversion step failed: a receive
-run with its received CII file in RCV/ (re-run "31") and a send run with its extracted
-local record file in SND/ (re-run "32"). Re-running either converts through the real codec.
+partner companies the message groups of the sample format masters (classes 1001 and 2001),
+and adds two runs of center C001 today whose conversion step failed: a receive run with its
+received CII file in RCV/ (re-run "31") and a send run with its extracted local record file
+in SND/ (re-run "32"). Re-running either converts through the real codec.
 """
 import datetime
 import os
