@@ -15,7 +15,8 @@
 //   NO_STATUS=1 no status file; FAIL_CLASS=cccc that class fails with result "12" and is
 //   neither stored nor extracted; SHORT_END=1 the end line is two characters short;
 //   BLANK_COUNT=1 the first class line's output count is blank; EXIT=n the exit code;
-//   CRASH=1 the program aborts before its status file; DELAY_MS=n a wait at the start.
+//   CRASH=1 the program aborts before its status file; DELAY_MS=n a wait at the start;
+//   GARBAGE=1 the status file holds bytes that are no status lines.
 // Status lines (CP932): kind (1), class (4), partner (12), input and output counts (6 digits
 // each), result (2); "0" per class, "1" at the end.
 #include <chrono>
@@ -150,7 +151,7 @@ bool append_records(const fs::path& file, const std::vector<std::string>& record
 }
 
 struct Faults {
-    bool no_status = false, short_end = false, blank_count = false, crash = false;
+    bool no_status = false, short_end = false, blank_count = false, crash = false, garbage = false;
     std::string fail_class;
     int exit_code = 0;
 };
@@ -164,6 +165,7 @@ Faults faults_for(const Settings& s, const Params& p) {
     f.short_end = s.get("SHORT_END") == "1";
     f.blank_count = s.get("BLANK_COUNT") == "1";
     f.crash = s.get("CRASH") == "1";
+    f.garbage = s.get("GARBAGE") == "1";
     f.fail_class = s.get("FAIL_CLASS");
     return f;
 }
@@ -313,7 +315,10 @@ int run(int argc, char** argv) {
         if (material_registration) {
             status_file = joined(s.get("STATUS_DIR"), fs::path(status_file).filename().string());
         }
-        if (!platform::write_file_replace(status_file, st.text(f.short_end))) {
+        const std::string text = f.garbage
+                                     ? std::string("\x81\x40garbage\r\n\xff\xfe\x00\x01\r\n", 17)
+                                     : st.text(f.short_end);
+        if (!platform::write_file_replace(status_file, text)) {
             std::fprintf(stderr, "translator: cannot write %s\n", status_file.c_str());
             return 3;
         }

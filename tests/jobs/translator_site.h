@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "core/startup.h"
 #include "job_site.h"
 #include "jobs/job.h"
 #include "jobs/work_files.h"
