@@ -1,7 +1,8 @@
 // The demo site as scripts/demo builds it, for the tests that re-run its prepared steps: a
 // SQLite file with the schema, the masters, the demo seed and the sample format masters, the
 // demo's own data scripts run on it, the receive and send folders, and a re-run of a step
-// through the dispatcher as the processing-information screen starts it.
+// through the dispatcher as the processing-information screen starts it. Its tear-down puts
+// back every program-wide variable of the jobs and the libraries below.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "jobs/chain_table.h"
 #include "jobs/dispatcher.h"
 #include "platform/process.h"
+#include "support/program_state.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
@@ -50,12 +52,7 @@ class DemoSite : public ::testing::Test {
         platform::set_port(&port_);
         CHAIN_JOBS_RESET();
     }
-    void TearDown() override {
-        platform::set_port(nullptr);
-        conversion::CONVERSION.log_folder.clear();
-        core::SETTING = {};
-        core::RDO_CONN.close();
-    }
+    void TearDown() override { testsupport::reset_jobs(); }
     std::string site() const { return (dir_ / "EDI").string(); }
     static int run(const std::vector<std::string>& args) {
         auto out = platform::process::run_and_wait(args, "/");
@@ -81,7 +78,7 @@ class DemoSite : public ::testing::Test {
     }
 
     testsupport::TempDir dir_;
-    platform::ScriptedOperatorPort port_;
+    testsupport::ScriptedOperatorPort port_;
     std::string log;  // standard error of the last re-run
 };
 

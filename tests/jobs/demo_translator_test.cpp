@@ -49,9 +49,6 @@ class DemoTranslator : public jobs::testing_support::DemoSite {
     }
     void TearDown() override {
         ::unsetenv("EDI_TRANSLATOR_SETTINGS");
-        core::set_executable_path("");
-        core::BASE_DIR.clear();
-        core::OPERATOR = {};
         DemoSite::TearDown();
     }
 };

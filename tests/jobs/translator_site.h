@@ -47,9 +47,6 @@ class TranslatorSite : public JobSite {
     }
     void TearDown() override {
         ::unsetenv("EDI_TRANSLATOR_SETTINGS");
-        core::set_executable_path("");
-        core::BASE_DIR.clear();
-        core::OPERATOR = {};
         JobSite::TearDown();
     }
 
