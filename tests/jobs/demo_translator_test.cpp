@@ -27,7 +27,7 @@ std::vector<std::string> demo_section(const std::string& name) {
 class DemoTranslator : public jobs::testing_support::DemoSite {
   protected:
     void SetUp() override {
-        lay_out({"db/demo_reprocess.py", "db/demo_translator.py"});
+        lay_out({"db/demo_reprocess.py", "db/demo_package.py", "db/demo_translator.py"});
         const std::string translator = TRANSLATOR_STANDIN;
         std::string ini = "[PATH]\r\nPRPATH=" + site() + "/PARAM/\r\nJVCMDLINEKR=" + translator +
                           "\r\nJVCMDLINEKS=" + translator + "\r\nJVCMDLINEZS=" + translator +
