@@ -42,7 +42,8 @@ class Domain {
     explicit Domain(std::initializer_list<std::pair<std::string, std::string>> accounts) {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string test = info ? std::string(info->name()) : "test";
+        // A DNS label holds at most 63 characters: the test's name is cut to 32.
+        std::string test = info ? std::string(info->name()).substr(0, 32) : "test";
         for (char& c : test) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
         }
