@@ -427,6 +427,20 @@ TEST_F(MailSite, BadMailAndBadAddressesEndInACodeWithinTheWorkFolder) {
     expect_no_secrets();
 }
 
+TEST_F(MailSite, MessageOverTheReceiveLimitIsRefusedAndStaysUnread) {
+    EDI_REQUIRE_MAIL_SERVERS();
+    std::string huge = "From: " + domain_.address("partner") + "\r\nSubject: huge\r\n\r\n";
+    huge.append(mail::receive_limit + 1024, 'A');
+    deliver_raw(huge, "1.huge");
+    huge.clear();
+    huge.shrink_to_fit();
+    XFER_REC r = request("R", "C", domain_.address("partner"));
+    EXPECT_EQ(MAIL_TRANSFER(r), 9);
+    ASSERT_EQ(port_.messages.size(), 1u);
+    EXPECT_EQ(port_.messages[0].text, "Error 1003: message too large");
+    EXPECT_TRUE(rcv_files().empty());
+}
+
 TEST_F(MailSite, MailSystemFailuresShowOneBoxWithoutAccountPasswordOrServer) {
     EDI_REQUIRE_MAIL_SERVERS();
     // An authority made here, which signed neither server's certificate.
