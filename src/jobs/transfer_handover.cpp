@@ -9,7 +9,7 @@
 #include "core/name_checks.h"
 #include "core/settings.h"
 #include "jobs/job.h"
-#include "jobs/transfer_data_format.h"
+#include "jobs/transfer_file_copy.h"
 #include "jobs/work_files.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
