@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Off until the job's input guard lets the open dialog's own drop-down list take keys: the
-// list is a window of its own, which the guard still holds (the drop-down opens, but Up and
+// list is a window of its own, which the guard still holds (the drop-down opens, but Down and
 // Return never reach it).
 TEST(HandOverDialogs, DISABLED_OpenDialogDuringAJobStartsInTheFolderAndItsDropDownTakesKeys) {
     testsupport::TempDir dir;
@@ -49,12 +49,12 @@ TEST(HandOverDialogs, DISABLED_OpenDialogDuringAJobStartsInTheFolderAndItsDropDo
         start_folder = dialog->directory().absolutePath();
         if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) proposed = name->text();
         if (auto* look_in = dialog->findChild<QComboBox*>("lookInCombo")) {
-            // The drop-down opens on Alt+Down and takes Up (the folder above) and Return in its own
-            // list window.
+            // The drop-down opens on Alt+Down and takes Down (the folder above) and Return in its
+            // own list window.
             QTest::keyClick(look_in, Qt::Key_Down, Qt::AltModifier);
             QAbstractItemView* list = look_in->view();
             popup_shown = list->isVisible();
-            QTest::keyClick(list, Qt::Key_Up);
+            QTest::keyClick(list, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Return);
             after_drop_down = dialog->directory().absolutePath();
         }
