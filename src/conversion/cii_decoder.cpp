@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "conversion/byte_helpers.h"
 #include "conversion/cii_record_walk.h"
@@ -37,12 +38,14 @@ class Decoder final : public CiiRecordWalker {
 
     void run();
 
-  private:
-    // Closes the local file of the group; lines that could not be written stop with 9999.
-    void close_output();
+    // Puts every local file written into place, or, without `keep`, leaves every one as it
+    // was. Lines that could not be written stop with 9999; those that reached the disk whole
+    // stay.
+    void finish(bool keep);
 
+  private:
     bool open_group(const CII_GROUP_HEADER_REC& h) override;
-    void close_group() override { close_output(); }
+    void close_group() override { out_ = nullptr; }
     void message(const DataRecordHead& head) override { decode_message(head.length, head.used); }
     void unknown_record(bool data_lead) override { log(UnknownRecord, data_lead ? "-01" : "-02"); }
     void decode_message(std::int32_t msg_len, int used);
@@ -53,7 +56,10 @@ class Decoder final : public CiiRecordWalker {
     void put(std::int64_t position, std::string_view text);
 
     const std::filesystem::path& out_file_;
-    LocalRecordWriter out_;
+    // The local files of the conversion by name, each written beside its file until the
+    // end; a later group of the same class goes on with its file. out_ is the group's.
+    std::map<std::filesystem::path, LocalRecordWriter> outputs_;
+    LocalRecordWriter* out_ = nullptr;
     std::string key_;
 
     // The message in work: the tag mode, the group depth d_ (0: the message itself), the
@@ -65,14 +71,17 @@ class Decoder final : public CiiRecordWalker {
     std::string value_, text_;
 };
 
-void Decoder::run() {
-    walk();
-    close_output();
-}
+void Decoder::run() { walk(); }
 
-void Decoder::close_output() {
-    if (!out_.is_open()) return;
-    if (!out_.close() && !ctx_.stopped()) stop(Failure, "ローカルファイル書込エラー");
+void Decoder::finish(bool keep) {
+    for (auto& [name, out] : outputs_) {
+        if (!keep) {
+            out.discard();
+        } else if (!out.close() && !ctx_.stopped()) {
+            stop(Failure, "ローカルファイル書込エラー");
+        }
+    }
+    out_ = nullptr;
 }
 
 // ---- Group header ---------------------------------------------------------------------------
@@ -90,13 +99,16 @@ bool Decoder::open_group(const CII_GROUP_HEADER_REC& h) {
         return false;
     }
 
-    close_output();
+    out_ = nullptr;
     if (ctx_.stopped()) return false;
     const auto name = local_output_name(out_file_, ctx_.GROUP_INFO_CLASS);
-    if (!out_.open(name)) {
+    auto [at, opened] = outputs_.try_emplace(name);
+    if (opened && !at->second.open(name)) {
+        outputs_.erase(at);
         stop(Failure, "ローカルファイル作成エラー");
         return false;
     }
+    out_ = &at->second;
     key_ = local_key_build(h.info_class_bytes(), h.sender(), h.receiver());
     return true;
 }
@@ -143,7 +155,7 @@ void Decoder::decode_message(std::int32_t msg_len, int used) {
                 break;
             case Kind::EndOfMessage: {
                 if (remaining != 0) log(LengthMismatch, "長さ違い");
-                if (!out_.write_line(key_, ctx_.LOCAL_LINE)) {
+                if (!out_ || !out_->write_line(key_, ctx_.LOCAL_LINE)) {
                     return stop(Failure, "ローカルファイル書込エラー");
                 }
                 if (skip_padding() && !blocks_.skip_rest_of_block()) stop(Truncated);
@@ -352,6 +364,10 @@ void CII_TO_LOCAL_CONVERT(ConversionContext& ctx, const std::string& /*partnerCo
     if (!ctx.stopped() && file.read_failed()) {
         ctx.ERR_LOG_WRITE(Failure, "CIIファイル読込エラー", LogOnly::No);
     }
+    // The lines written stay, also after a stop, but only when the log tells what happened:
+    // a conversion whose log lines were lost leaves the local files as they were, so that
+    // its retry does not add the same lines twice.
+    decoder.finish(ctx.log.flush());
 }
 
 }  // namespace conversion

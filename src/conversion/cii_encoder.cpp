@@ -279,11 +279,10 @@ void LOCAL_TO_CII_CONVERT(ConversionContext& ctx, const std::string& /*partnerCo
     } catch (const std::exception& e) {
         ctx.ERR_LOG_WRITE(Failure, std::string("DBエラー ") + e.what(), LogOnly::No);
     }
-    if (!out.close() && !ctx.stopped())
+    // A stopped encoding, or one whose log lines were lost, leaves the file as it was, so
+    // that no group without its trailer can be sent on.
+    if (!out.finish(!ctx.stopped() && ctx.log.flush()) && !ctx.stopped())
         ctx.ERR_LOG_WRITE(Failure, "CIIファイル書込エラー", LogOnly::No);
-    // A stopped encoding leaves the file as it was, so that no group without its trailer
-    // can be sent on.
-    if (ctx.stopped() || !ctx.log.flush()) out.roll_back();
 }
 
 }  // namespace conversion

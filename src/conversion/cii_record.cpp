@@ -7,6 +7,7 @@
 #include <span>
 
 #include "conversion/byte_helpers.h"
+#include "platform/fd.h"
 
 namespace conversion {
 
@@ -210,7 +211,7 @@ bool CiiFileWriter::write_record(char id, const std::array<char, CII_RECORD_BODY
 // ---- Reading ------------------------------------------------------------------------------
 
 CiiFileReader::CiiFileReader(const std::filesystem::path& file, std::size_t buffer_size)
-    : file_(std::fopen(file.c_str(), "rb")), buffer_(buffer_size < 64 ? 64 : buffer_size) {}
+    : file_(platform::open_regular_stream(file)), buffer_(buffer_size < 64 ? 64 : buffer_size) {}
 
 CiiFileReader::~CiiFileReader() = default;
 

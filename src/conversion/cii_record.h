@@ -16,8 +16,8 @@
 
 #include "conversion/file_handle.h"
 #include "conversion/format_master.h"
-#include "platform/append_file.h"
 #include "platform/clock.h"
+#include "platform/output_file.h"
 
 namespace conversion {
 
@@ -94,11 +94,14 @@ void MESSAGE_BLOCKS_APPEND(std::string& out, int block_size, bool pad, std::int6
 
 // ---- Writing ------------------------------------------------------------------------------
 
-// Appends records to a CII message file (created when missing) through a buffer. It
-// remembers the file's size when opened so that a stopped conversion can put it back.
+// Appends records to a CII message file through a buffer, in a temporary file beside it
+// that starts as a copy of the file (empty when it is missing): the file itself changes only
+// when finish() keeps the work, so a stopped conversion, or one killed, leaves it as it was.
 class CiiFileWriter {
   public:
-    bool open(const std::filesystem::path& file) { return file_.open(file, 1u << 20); }
+    bool open(const std::filesystem::path& file) {
+        return file_.open(file, platform::OutputFile::Start::CopyOfTarget, 1u << 20);
+    }
     bool is_open() const { return file_.is_open(); }
 
     // "0" + id + the 249 bytes.
@@ -106,15 +109,17 @@ class CiiFileWriter {
     // Bytes already cut into blocks.
     bool write_bytes(std::string_view bytes) { return file_.write(bytes); }
 
-    // Flushes and closes; false when any write failed.
-    bool close() { return file_.close(); }
-    // Closes and puts the file back as it was when opened: cut to its old size, or removed
-    // when it did not exist.
-    void roll_back() { file_.roll_back(); }
+    // With `keep`, moves the written file into the place of the CII message file; false when
+    // that fails (the file is then as it was). Without, drops the work: true.
+    bool finish(bool keep) {
+        if (keep) return file_.commit();
+        file_.discard();
+        return true;
+    }
     bool failed() const { return file_.failed(); }
 
   private:
-    platform::AppendFile file_;
+    platform::OutputFile file_;
 };
 
 // ---- Reading ------------------------------------------------------------------------------

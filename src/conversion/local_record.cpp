@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fd.h"
+
 namespace conversion {
 
 namespace {
@@ -72,7 +74,8 @@ std::int64_t local_item_position(std::int64_t first_position,
 // ---- LocalRecordReader ----------------------------------------------------------------------
 
 LocalRecordReader::LocalRecordReader(const std::filesystem::path& file, std::size_t max_line_bytes)
-    : file_(std::fopen(file.c_str(), "rb")), max_line_(std::max<std::size_t>(max_line_bytes, 1)) {
+    : file_(platform::open_regular_stream(file)),
+      max_line_(std::max<std::size_t>(max_line_bytes, 1)) {
     if (!file_) {
         status_ = Status::OpenFailed;
         return;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "conversion/file_handle.h"
-#include "platform/append_file.h"
+#include "platform/output_file.h"
 
 namespace conversion {
 
@@ -116,28 +116,48 @@ class LocalRecordReader {
 // ---- Writing ------------------------------------------------------------------------------
 
 // Appends lines to a local record file (created when missing; existing lines kept), each
-// ended by CR LF, through a buffer of its own.
+// ended by CR LF, through a buffer of its own. The lines go to a temporary file beside it
+// that starts as a copy of the file, and the file itself changes only at close(), so a
+// writer that is killed or discarded leaves it as it was.
 class LocalRecordWriter {
   public:
     // Opens the file for appending (closing one that is open). False when it cannot.
-    bool open(const std::filesystem::path& file) { return file_.open(file, 256u << 10); }
+    bool open(const std::filesystem::path& file) {
+        close();
+        return file_.open(file, platform::OutputFile::Start::CopyOfTarget, 256u << 10);
+    }
     bool is_open() const { return file_.is_open(); }
-    const std::filesystem::path& path() const { return file_.path(); }
+    const std::filesystem::path& path() const { return file_.target(); }
 
     // Appends one line and its CR LF. False once any write has failed.
     bool write_line(std::string_view line) { return write_line(line, {}); }
     // The same for a line given as key and body.
     bool write_line(std::string_view key, std::string_view body) {
-        return file_.write(key) && file_.write(body) && file_.write("\r\n");
+        const bool ok = file_.write(key) && file_.write(body) && file_.write("\r\n");
+        file_.mark_whole();
+        return ok;
     }
 
-    // Flushes and closes; false when a write or the flush failed. Safe to call when closed.
-    bool close() { return file_.close(); }
+    // Flushes and puts the lines in place; false when a write or the flush failed. A failed
+    // writer still puts in place the lines that reached the disk whole (a full disk cuts
+    // none in two). Safe to call when closed.
+    bool close() {
+        if (!file_.is_open()) return !file_.failed();
+        if (!file_.flush()) {
+            file_.commit_whole();
+            return false;
+        }
+        return file_.commit();
+    }
+    // Drops the lines written since open(): the file stays as it was.
+    void discard() { file_.discard(); }
+    // Writes out what is buffered; false once any write has failed.
+    bool flush() { return file_.flush(); }
     // True once a write, flush or open failed.
     bool failed() const { return file_.failed(); }
 
   private:
-    platform::AppendFile file_;
+    platform::OutputFile file_;
 };
 
 }  // namespace conversion

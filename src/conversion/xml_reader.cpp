@@ -12,6 +12,7 @@
 
 #include "conversion/file_handle.h"
 #include "conversion/xml_encoding.h"
+#include "platform/fd.h"
 
 namespace conversion::xml {
 namespace {
@@ -121,7 +122,7 @@ void DocumentReader::set_error(std::string why) {
 bool DocumentReader::open(const std::filesystem::path& file) {
     set_up_parser();
     input_ = std::make_unique<Input>();
-    input_->file.reset(std::fopen(file.c_str(), "rb"));
+    input_->file.reset(platform::open_regular_stream(file));
     if (!input_->file) return false;
 
     // The head of the document tells its encoding.

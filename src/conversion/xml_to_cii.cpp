@@ -302,10 +302,10 @@ void XML_TO_CII_CONVERT(ConversionContext& ctx, const std::filesystem::path& inP
     } catch (const std::exception& e) {
         ctx.ERR_LOG_WRITE(Failure, std::string("DBエラー ") + e.what(), kStop);
     }
-    if (!out.close() && !ctx.stopped()) ctx.ERR_LOG_WRITE(Failure, "CIIファイル書込エラー", kStop);
     // A stopped conversion leaves the file as it was, so that no group without its trailer
     // goes on to the decoder.
-    if (ctx.stopped() || !ctx.log.flush()) out.roll_back();
+    if (!out.finish(!ctx.stopped() && ctx.log.flush()) && !ctx.stopped())
+        ctx.ERR_LOG_WRITE(Failure, "CIIファイル書込エラー", kStop);
 }
 
 }  // namespace conversion

@@ -1,16 +1,16 @@
 // Writes one XML message document as it is built, element by element, in a fixed byte form:
 // the declaration, CR LF, then the elements; an empty element as start and end tag; "&",
-// "<", ">" and CR escaped in texts. The bytes go to a temporary file next to the output file,
-// which replaces the output file only when the document is complete, so that a stopped
-// conversion leaves the output as it was.
+// "<", ">" and CR escaped in texts. The bytes go to a temporary file next to the output file
+// (platform::OutputFile), which replaces the output file only when the document is complete,
+// so that a stopped or killed conversion leaves the output as it was.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "conversion/file_handle.h"
 #include "conversion/xml_encoding.h"
+#include "platform/output_file.h"
 
 namespace conversion::xml {
 
@@ -24,7 +24,7 @@ class DocumentWriter {
     // Creates the temporary file for `target` and writes the byte-order mark (UTF-16) and the
     // declaration with the encoding's name, followed by CR LF. False when it cannot be created.
     bool open(const std::filesystem::path& target, DocumentEncoding encoding);
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_.is_open(); }
 
     // True when every character of the name can be written in the document's encoding.
     bool can_write_name(std::string_view name) const { return encoder_.can_write_name(name); }
@@ -58,8 +58,7 @@ class DocumentWriter {
     bool flush();
 
     TextEncoder encoder_{DocumentEncoding::ShiftJis};
-    FileHandle file_;
-    std::filesystem::path target_, temp_;
+    platform::OutputFile file_;
     std::string buffer_;
     bool failed_ = false;
 };

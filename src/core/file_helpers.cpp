@@ -14,73 +14,38 @@
 
 #include "platform/fd.h"
 #include "platform/file_list.h"
+#include "platform/output_file.h"
 
 namespace core {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Renames without replacing an existing destination (EEXIST then).
-bool rename_no_replace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: a hard link fails on an existing name.
-    if (::link(from, to) != 0) return false;
-    if (::unlink(from) != 0) {
-        const int saved = errno;
-        ::unlink(to);
-        errno = saved;
-        return false;
-    }
-    return true;
-}
-
-// Copies source into a fresh temporary file in the destination's folder and renames it to
-// the destination, over an existing one only when `replace`. On any failure the temporary
-// file is removed, the destination is as it was, and the result is the system's error number
-// (0 on success).
+// Copies source into a temporary file beside the destination and renames it to the
+// destination, over an existing one only when `replace`; the copy is on the disk before the
+// rename. The source is opened without blocking and must be a regular file (a FIFO or a
+// device in a work folder never holds the program). On any failure the temporary file is
+// removed, the destination is as it was, and the result is the system's error number (0 on
+// success).
 int copy_into_place(const std::string& source, const std::string& destination, bool replace) {
-    platform::UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd in = platform::open_regular_file(source);
     if (in.get() < 0) return errno;
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
 
-    fs::path dst(destination);
-    fs::path folder = dst.has_parent_path() ? dst.parent_path() : fs::path(".");
-    std::string name = ".";  // hidden, beside the destination, unique
-    name += dst.filename().string();
-    name += ".XXXXXX";
-    std::string tmp = (folder / name).string();
-    platform::UniqueFd out(::mkstemp(tmp.data()));
-    if (out.get() < 0) return errno;
-
-    int error = 0;
-    auto check = [&error](bool ok) {
-        if (!ok && error == 0) error = errno ? errno : EIO;
-        return ok;
-    };
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) check(false);
-        if (n <= 0) break;
-        if (!check(platform::write_all(out.get(),
-                                       std::string_view(buffer, static_cast<std::size_t>(n))))) {
-            break;
-        }
+    platform::OutputFile out;
+    if (!out.open(destination) || !out.copy_from(in.get()) || !out.flush()) {
+        return out.error();  // the temporary file goes with `out`
     }
-    if (error == 0) check(::fchmod(out.get(), st.st_mode & 07777) == 0);
-    const timespec times[2] = {st.st_atim, st.st_mtim};  // a copy keeps the last-write time
-    if (error == 0) check(::futimens(out.get(), times) == 0);
-    check(out.close());
-    if (error == 0) {
-        check(replace ? ::rename(tmp.c_str(), destination.c_str()) == 0
-                      : rename_no_replace(tmp.c_str(), destination.c_str()));
+    // A copy keeps the mode and the last-write time.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::fchmod(out.descriptor(), st.st_mode & 07777) != 0 ||
+        ::futimens(out.descriptor(), times) != 0) {
+        return errno;
     }
-    if (error != 0) ::unlink(tmp.c_str());
-    return error;
+    using Replace = platform::OutputFile::Replace;
+    if (!out.commit(replace ? Replace::Yes : Replace::No)) return out.error();
+    return 0;
 }
 
 // The copy of both forms: 1 for a missing source, else 0 or 9 with the system's reason.
@@ -94,7 +59,10 @@ std::int16_t file_copy(const std::string& source, const std::string& destination
     errno = 0;
     const int error = copy_into_place(source, destination, replace);
     if (error == 0) return 0;
-    if (reason) *reason = std::strerror(error);
+    if (reason) {
+        *reason = error == platform::NOT_A_REGULAR_FILE ? "通常のファイルではありません"
+                                                        : std::strerror(error);
+    }
     return 9;
 }
 
@@ -133,7 +101,7 @@ std::int16_t FILE_MOVE(const std::string& source, const std::string& destination
 }
 
 bool FILE_RENAME_NO_REPLACE(const std::string& source, const std::string& destination) {
-    return rename_no_replace(source.c_str(), destination.c_str());
+    return platform::rename_no_replace(source, destination);
 }
 
 std::int16_t FILE_COPY_NO_REPLACE(const std::string& source, const std::string& destination,

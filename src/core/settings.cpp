@@ -192,12 +192,20 @@ std::string ini_folder() {
 std::string ini_file() { return ini_folder() + "/EDI.ini"; }
 
 std::string INI_READ(const std::string& section, const std::string& key, int buffer_size) {
-    return platform::profile::read_string(ini_file(), section, key, buffer_size);
+    try {
+        return platform::profile::read_string(ini_file(), section, key, buffer_size);
+    } catch (const platform::profile::ProfileError& e) {
+        throw IniError(e.what());
+    }
 }
 
 std::vector<std::string> INI_READ_SECTION(const std::string& section, int buffer_size) {
-    return platform::profile::split_entries(
-        platform::profile::read_section(ini_file(), section, buffer_size));
+    try {
+        return platform::profile::split_entries(
+            platform::profile::read_section(ini_file(), section, buffer_size));
+    } catch (const platform::profile::ProfileError& e) {
+        throw IniError(e.what());
+    }
 }
 
 }  // namespace core

@@ -63,7 +63,8 @@ std::string ini_file();
 // Reads one key of EDI.ini into a buffer of `buffer_size` bytes: the value cut to
 // buffer_size - 1 CP932 bytes, as UTF-8; "" for a missing file, section or key. The result
 // is already the text before the buffer's NUL: applying STR_CUT_NULL to it again gives ""
-// (a text without a NUL). Throws IniError when the program's folder is too shallow.
+// (a text without a NUL). Throws IniError when the program's folder is too shallow or
+// EDI.ini cannot be read (no regular file, larger than any profile).
 std::string INI_READ(const std::string& section, const std::string& key, int buffer_size);
 
 // ---- Additions: the conversions of EDI.ini values and the readers' shared pieces ----
@@ -98,7 +99,8 @@ std::optional<std::int64_t> strict_leading_number(std::string_view text);
 std::string ini_folder_of(const std::string& executable_folder);
 
 // Every entry of a whole section of EDI.ini ("key=value" or the bare line), in file order,
-// as a buffer of `buffer_size` bytes receives it. Empty for a missing file or section.
+// as a buffer of `buffer_size` bytes receives it. Empty for a missing file or section;
+// IniError as for INI_READ.
 std::vector<std::string> INI_READ_SECTION(const std::string& section, int buffer_size);
 
 // A fixed-length text field: the first `width` characters of the text, padded with blanks.

@@ -11,9 +11,13 @@
 #include "core/settings.h"
 #include "platform/diagnostics.h"
 #include "platform/operator_port.h"
+#include "platform/output_file.h"
 #include "platform/text.h"
 
 namespace core {
+
+using platform::trim_blanks;
+
 namespace {
 
 std::function<bool()>& form_style_hook() {
@@ -123,8 +127,6 @@ bool is_safe_operator_code(const std::string& code) {
     return true;
 }
 
-using platform::trim_blanks;
-
 void set_form_style_hook(std::function<bool()> hook) { form_style_hook() = std::move(hook); }
 
 void set_screen_start_hook(std::function<void(const std::string&)> hook) {
@@ -179,6 +181,15 @@ void INI_READ_SETTING() {
         read_settings(SETTING);
     } catch (const std::exception& e) {
         fail_ini(e);
+        return;
+    }
+    LEFTOVER_FILES_REMOVE();
+}
+
+void LEFTOVER_FILES_REMOVE() {
+    for (const std::string* folder : {&SETTING.EDIINFIL, &SETTING.EDIOUTFIL, &SETTING.OLD_FILE}) {
+        const std::string_view trimmed = trim_blanks(*folder);
+        if (!trimmed.empty()) platform::remove_leftover_files(std::string(trimmed));
     }
 }
 

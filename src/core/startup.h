@@ -24,7 +24,12 @@ bool has_screen_start_hook();
 void SYSTEM_INIT();
 
 void INI_READ_ENV();
+// Reads the settings, then removes the leftovers of killed writes (LEFTOVER_FILES_REMOVE).
 void INI_READ_SETTING();
+// Removes from the work folders (EDIINFIL, EDIOUTFIL) and the archive folder (OLD_FILE) the
+// temporary files that writers of this machine left when they were killed; never one that a
+// running program still writes.
+void LEFTOVER_FILES_REMOVE();
 void MACHINE_INFO_GET();
 // Sets LOGIN_STATUS "00" and OPERATOR.担当者コード from the whole command line, blanks removed.
 // A code holding an apostrophe or a control character is refused: "オペレータ入力エラー" and

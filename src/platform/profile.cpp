@@ -3,12 +3,15 @@
 // cuts values on CP932 bytes.
 #include "platform/profile.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "platform/cp932.h"
+#include "platform/fd.h"
 
 namespace platform::profile {
 namespace {
@@ -37,11 +40,29 @@ bool same_name(std::string_view cp932_name, const std::string& utf8_name) {
     return true;
 }
 
+// The file's bytes; nothing for a missing file. A file that is no regular file (a FIFO would
+// hold the start-up, a device would never end) or one larger than any profile is refused.
 std::optional<std::string> read_bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    UniqueFd in = open_regular_file(file);
+    if (in.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        if (errno == EISDIR || errno == NOT_A_REGULAR_FILE) {
+            throw ProfileError("not a regular file");
+        }
+        throw ProfileError(std::strerror(errno));
+    }
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw ProfileError(std::strerror(errno));
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > MAX_PROFILE_BYTES) {
+            throw ProfileError("larger than " + std::to_string(MAX_PROFILE_BYTES) + " bytes");
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
     // A file that opens with the UTF-8 byte-order mark was saved as UTF-8 by an editor told
     // to: it is read as the same text in CP932.
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";

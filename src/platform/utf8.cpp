@@ -48,6 +48,17 @@ std::u32string decode(std::string_view s, bool keep_stray_bytes) {
     return out;
 }
 
+bool is_valid(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = sequence_length(s.substr(i));
+        const char32_t cp = code_point(s.substr(i), n, 0xFFFFFFFF);
+        const char32_t shortest = n == 1 ? 0 : n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+        if (cp == 0xFFFFFFFF || cp < shortest || !is_scalar_value(cp)) return false;
+        i += n;
+    }
+    return true;
+}
+
 void append(std::string& out, char32_t cp) {
     if (!is_scalar_value(cp)) cp = 0xFFFD;
     if (cp < 0x80) {

@@ -27,6 +27,10 @@ constexpr bool is_scalar_value(char32_t cp) {
     return cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF);
 }
 
+// True when the text is well-formed UTF-8: every sequence complete, in its shortest form,
+// and the code of a Unicode scalar value (no surrogate, nothing above U+10FFFF).
+bool is_valid(std::string_view s);
+
 // Appends the UTF-8 sequence of the code point; a surrogate's code or a value above U+10FFFF,
 // which have no UTF-8 form, gives U+FFFD.
 void append(std::string& out, char32_t cp);

@@ -173,30 +173,35 @@ TEST(BlockReading, EndOfFileInsideAValue) {
     EXPECT_EQ(in.CII_BYTE_READ(), -1);
 }
 
-TEST(CiiFileWriterTest, RollBackPutsTheFileBack) {
+TEST(CiiFileWriterTest, AFinishWithoutKeepingLeavesTheFileAsItWas) {
     testsupport::TempDir dir;
     testsupport::write_file(dir / "out.cii", "before");
     {
         CiiFileWriter w;
         ASSERT_TRUE(w.open(dir / "out.cii"));
         ASSERT_TRUE(w.write_bytes("after"));
-        w.roll_back();
+        EXPECT_EQ(testsupport::read_file(dir / "out.cii"), "before") << "nothing in place yet";
+        EXPECT_TRUE(w.finish(false));
     }
     EXPECT_EQ(testsupport::read_file(dir / "out.cii"), "before");
     {
         CiiFileWriter w;
         ASSERT_TRUE(w.open(dir / "new.cii"));
         ASSERT_TRUE(w.write_bytes("x"));
-        w.roll_back();
-    }
+        EXPECT_FALSE(std::filesystem::exists(dir / "new.cii"));
+    }  // gone without a finish: dropped as well
     EXPECT_FALSE(std::filesystem::exists(dir / "new.cii"));
     {
         CiiFileWriter w;
         ASSERT_TRUE(w.open(dir / "out.cii"));
         ASSERT_TRUE(w.write_bytes("+more"));
-        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(w.finish(true));
     }
     EXPECT_EQ(testsupport::read_file(dir / "out.cii"), "before+more");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file stays";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "support/file_size_limit.h"
 #include "support/test_db.h"
 
 namespace {
@@ -196,11 +197,30 @@ TEST(Writer, ReportsFailures) {
     EXPECT_FALSE(writer.write_line("x"));
     EXPECT_TRUE(writer.failed());
 
-    LocalRecordWriter full;
-    ASSERT_TRUE(full.open("/dev/full"));
-    full.write_line(std::string(4096, 'x'));
-    EXPECT_FALSE(full.close());
-    EXPECT_TRUE(full.failed());
+    LocalRecordWriter not_a_file;
+    EXPECT_FALSE(not_a_file.open("/dev/full")) << "a device is no local record file";
+    EXPECT_TRUE(not_a_file.failed());
+}
+
+// A full disk (here: a file size limit of 10,000 bytes) cuts the write of a line; the file
+// that is put in place holds the whole lines before it and nothing of the cut one.
+TEST(Writer, AFullDiskKeepsTheWholeLinesAndNoCutOne) {
+    testsupport::TempDir dir;
+    testsupport::write_file(dir / "out.LOC", "old\r\n");
+    const std::string line(997, 'x');  // 999 bytes with its CR LF
+    bool failed_at_close = false;
+    {
+        testsupport::FileSizeLimit limit(10000);
+        LocalRecordWriter writer;
+        ASSERT_TRUE(writer.open(dir / "out.LOC"));
+        for (int i = 0; i < 30; ++i) writer.write_line(line);
+        failed_at_close = !writer.close();
+    }
+    EXPECT_TRUE(failed_at_close);
+    const std::string kept = testsupport::read_file(dir / "out.LOC");
+    EXPECT_EQ(kept.substr(0, 5), "old\r\n");
+    EXPECT_EQ((kept.size() - 5) % 999, 0u) << "a cut line: " << kept.size() << " bytes";
+    EXPECT_EQ(kept.size(), 5 + 999 * ((10000 - 5) / 999)) << "every whole line that fitted";
 }
 
 TEST(ReaderAndWriter, WrittenLinesReadBackByteForByte) {

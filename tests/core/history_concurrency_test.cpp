@@ -1,6 +1,6 @@
-// Workstations numbering at the same moment: eight processes each open 100 runs of three
+// Workstations numbering at the same moment: 96 processes each open 10 runs of two
 // steps against one database. Every run must get its own 通番, every run's steps must be
-// 1, 2, 3, no request may fail and no row may be missing.
+// 1 and 2, no request may fail and no row may be missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -18,7 +18,7 @@ extern char** environ;
 namespace {
 
 using testsupport::Engine;
-constexpr int kWorkers = 8, kRuns = 100, kSteps = 3;
+constexpr int kWorkers = 96, kRuns = 10, kSteps = 2;
 
 class HistoryConcurrencyTest : public ::testing::TestWithParam<Engine> {};
 

@@ -198,6 +198,71 @@ TEST_P(HistoryWriterTest, ConversionStepKindFollowsTheLastThreeCharacters) {
     }
 }
 
+TEST_P(HistoryWriterTest, ATextTheTableCannotHoldAsGivenIsRefusedAndNothingIsWritten) {
+    using namespace std::string_literals;
+    HIST_START_REC open = start_request();
+    HIST_INSERT_PARENT(open);
+    ASSERT_EQ(open.終了コード, "0000");
+    struct Case {
+        const char* name;
+        std::string HIST_START_REC::*start_field;   // a run request with this field set
+        std::string BRANCH_START_REC::*step_field;  // or a step request
+        std::string HIST_END_REC::*end_field;       // or an end request
+        std::string value;
+    };
+    const Case cases[] = {
+        {"a NUL in the center code of a run", &HIST_START_REC::センターコード, nullptr, nullptr,
+         "C\0D"s},
+        {"a broken sequence in the center code of a step", nullptr,
+         &BRANCH_START_REC::センターコード, nullptr, "C\xFF"},
+        {"a surrogate's code in the file name", nullptr, nullptr, &HIST_END_REC::ファイル名,
+         "/r/\xED\xA0\x80.CII"},
+        {"an overlong form in the BPID", nullptr, nullptr, &HIST_END_REC::BPID, "\xC0\xAF"},
+        {"a NUL in the file name", nullptr, nullptr, &HIST_END_REC::ファイル名, "/r/a\0.CII"s},
+        {"thirteen characters in the center code", &HIST_START_REC::センターコード, nullptr,
+         nullptr, "センタ①センタ①センタ①セン"},
+        {"nine characters in the BPID", nullptr, nullptr, &HIST_END_REC::BPID, "BPID12345"},
+        {"five in the end code", nullptr, nullptr, &HIST_END_REC::終了コード, "00000"},
+    };
+    for (const Case& c : cases) {
+        const long before = count_rows();
+        if (c.start_field) {
+            HIST_START_REC run = start_request();
+            run.*c.start_field = c.value;
+            HIST_INSERT_PARENT(run);
+            EXPECT_EQ(run.終了コード, "9999") << c.name;
+        } else if (c.step_field) {
+            BRANCH_START_REC step;
+            step.通番 = open.通番;
+            step.*c.step_field = c.value;
+            HIST_INSERT_BRANCH(step);
+            EXPECT_EQ(step.RESULT, "9999") << c.name;
+        } else {
+            HIST_END_REC end;
+            end.通番 = open.通番;
+            end.*c.end_field = c.value;
+            HIST_UPDATE_END(end);
+            EXPECT_EQ(end.RESULT, "9999") << c.name;
+            EXPECT_TRUE(platform::odbc::is_null(row(open.通番, 0)["処理終了日付"])) << c.name;
+        }
+        EXPECT_EQ(count_rows(), before) << c.name;
+    }
+
+    // What the columns hold is stored as given: twelve characters, one outside the BMP.
+    HIST_START_REC full = start_request();
+    full.センターコード = "𠀋センタ①センタ①センタ";
+    HIST_INSERT_PARENT(full);
+    ASSERT_EQ(full.終了コード, "0000");
+    HIST_END_REC end;
+    end.通番 = full.通番;
+    end.ファイル名 = "/r/𠀋_" + std::string(1000, 'x') + ".CII";
+    HIST_UPDATE_END(end);
+    ASSERT_EQ(end.RESULT, "0000");
+    auto rs = row(full.通番, 0);
+    EXPECT_EQ(platform::odbc::to_text(rs["センターコード"]), full.センターコード);
+    EXPECT_EQ(platform::odbc::to_text(rs["ファイル名"]), end.ファイル名);
+}
+
 TEST_P(HistoryWriterTest, ALostConnectionGivesFailureCodes) {
     RDO_CONN.close();
     HIST_START_REC run = start_request();
