@@ -11,6 +11,7 @@
 #include "codec_fixture.h"
 #include "golden_files.h"
 #include "platform/executable.h"
+#include "support/file_size_limit.h"
 
 namespace conversion {
 namespace {
@@ -83,6 +84,46 @@ TEST_P(Entry, LogThatCannotBeWrittenEndsWith9999) {
     EXPECT_FALSE(exists("out.cii"));
     EXPECT_EQ(run("2", "in.cii", "out.LOC"), "9999");
     EXPECT_EQ(ctx_.CONV_ERR_CODE, "9999");
+}
+
+// When ERR.LOG cannot be written the decoder's local files stay as they were, as the
+// encoder's CII file does, so that the retry of the conversion writes its lines once.
+TEST_P(Entry, ALogThatCannotBeWrittenLeavesTheDecodedFilesAsTheyWere) {
+    const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    ASSERT_EQ(encode({line, line}, "good.cii"), "0000");
+    testsupport::write_file(dir_ / "kept1001.LOC", "kept\r\n");
+    auto full = dir_ / "full";
+    std::filesystem::create_directories(full);
+    std::filesystem::create_symlink("/dev/full", full / "ERR.LOG");
+    ctx_.log_folder = full;
+    EXPECT_EQ(decode(file("good.cii"), "out.LOC"), "9999");
+    EXPECT_FALSE(exists("out1001.LOC"));
+    EXPECT_EQ(decode(file("good.cii"), "kept.LOC"), "9999");
+    EXPECT_EQ(file("kept1001.LOC"), "kept\r\n");
+}
+
+// A full disk while decoding: the lines that reached the disk whole stay, the cut one goes.
+TEST_P(Entry, AFullDiskWhileDecodingKeepsTheWholeLinesOnly) {
+    const std::string line = fixture_key("1001", "PARTNER00001") + BodyBuilder(105).at(1, "X").body;
+    ASSERT_EQ(encode(std::vector<std::string>(200, line), "good.cii"), "0000");
+    const std::string cii = file("good.cii");
+    ASSERT_EQ(decode(cii, "clean.LOC"), "0000");
+    const std::string clean = file("clean1001.LOC");
+    const std::size_t line_bytes = clean.size() / 200;
+    ASSERT_EQ(clean.size(), 200 * line_bytes);
+    testsupport::write_file(dir_ / "in.cii", cii);
+    std::string result;
+    {
+        testsupport::FileSizeLimit disk(10000);
+        result = run("2", "in.cii", "out.LOC");
+    }
+    EXPECT_EQ(result, "9999");
+    const std::string kept = file("out1001.LOC");
+    EXPECT_EQ(kept.size(), line_bytes * (10000 / line_bytes)) << "whole lines, none cut";
+    EXPECT_EQ(kept, clean.substr(0, kept.size()));
+    EXPECT_NE(file("ERR.LOG").find(platform::cp932::from_utf8("ローカルファイル書込エラー")),
+              std::string::npos)
+        << file("ERR.LOG");
 }
 
 TEST_P(Entry, ADatabaseErrorIsAFailure) {
