@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
+#include <tuple>
 
 #include "support/test_db.h"
 
@@ -157,6 +162,36 @@ TEST(FileCopy, AMissingSourceOrAFailedReadTouchesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(core::FILE_COPY_NO_REPLACE(dir.path().string(), (dir / "x").string(), &reason), 9)
         << "a folder is no file to copy";
+}
+
+// A FIFO or a device under an archived or transferred file's name: the copy and the move
+// come back at once with 9 (a plain open of a FIFO without a writer waits for ever), the
+// destination and the source stay, and the restore's reason says what is wrong.
+TEST(FileCopy, AFifoOrADeviceIsRefusedAtOnce) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    write_file(dir / "dst", "old");
+    // On a thread of its own, so that a copy that waits fails the test instead of hanging it.
+    auto done = std::make_shared<std::promise<std::tuple<int, int, int, std::string>>>();
+    auto copied = done->get_future();
+    std::thread([done, folder = dir.path()] {
+        std::string reason;
+        const int copy = core::FILE_COPY_NO_REPLACE((folder / "fifo").string(),
+                                                    (folder / "new").string(), &reason);
+        const int replace = core::FILE_COPY_REPLACE("/dev/zero", (folder / "dst").string());
+        const int move = core::FILE_MOVE((folder / "fifo").string(), (folder / "moved").string());
+        done->set_value({copy, replace, move, reason});
+    }).detach();
+    ASSERT_EQ(copied.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the copy waits on the FIFO";
+    const auto [copy, replace, move, reason] = copied.get();
+    EXPECT_EQ(copy, 9);
+    EXPECT_EQ(reason, "通常のファイルではありません");
+    EXPECT_EQ(replace, 9);
+    EXPECT_EQ(move, 9);
+    EXPECT_EQ(read_file(dir / "dst"), "old");
+    EXPECT_TRUE(fs::exists(dir / "fifo"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 2) << "no temporary file";
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 #include "core/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/database.h"
 #include "core/machine_profile.h"
 #include "core/settings.h"
 #include "platform/cp932.h"
+#include "platform/output_file.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
 
@@ -105,6 +112,72 @@ TEST_F(StartupTest, AMissingFileIsNoErrorForTheEnvironment) {
     core::INI_READ_ENV();
     EXPECT_EQ(core::RUN_ENV.DBSTRING, std::string(50, ' '));
     EXPECT_TRUE(port.messages.empty());
+}
+
+// EDI.ini that is no regular file, or larger than any profile: a FIFO would hold the start-up
+// for ever and /dev/zero would fill the memory. Both end with "INIﾌｧｲﾙ読込エラー" and the
+// cause on the console.
+TEST_F(StartupTest, AnIniFileThatIsNoRegularFileOrTooLargeIsAnIniError) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* cause;
+    } cases[] = {
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
+        {"two megabytes",
+         [](const auto& p) {
+             testsupport::write_file(p, "[動作環境]\n" + std::string(2u << 20, ';'));
+         },
+         "larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(site / "EDI.ini");
+        c.make(site / "EDI.ini");
+        port.messages.clear();
+        port.ended = false;
+        ::alarm(20);  // a start-up that waits on the file ends the test instead of hanging it
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ending_message([] { core::INI_READ_ENV(); }), "INIﾌｧｲﾙ読込エラー");
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        ::alarm(0);
+        EXPECT_NE(console.find((site / "EDI.ini").string() + ": " + c.cause), std::string::npos)
+            << console;
+    }
+}
+
+// The start-up removes from the work and archive folders the temporary files that killed
+// writers of this machine left, and keeps the one a running process writes.
+TEST_F(StartupTest, TheSettingsReaderRemovesTheLeftoversOfKilledWrites) {
+    for (const char* folder : {"RCV", "SND", "OLD"}) {
+        std::filesystem::create_directories(site / folder);
+    }
+    std::string ini = setting_sections();
+    ini = ini.substr(0, ini.find("[PATH]"));
+    ini += "[PATH]\nEDIINFIL=" + (site / "RCV").string() +
+           "/\nEDIOUTFIL=" + (site / "SND").string() + "/\nOLD_FILE=" + (site / "OLD").string() +
+           "/\n";
+    write_ini(ini);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string host = platform::temp_name_host();
+    const std::vector<std::filesystem::path> leftovers = {
+        site / "RCV" / platform::temp_name("00000007_RCV_C001________.CII", host, gone),
+        site / "SND" / platform::temp_name("00000007_SND_C001________.CII", host, gone),
+        site / "OLD" / platform::temp_name("00000007_RCV_C001________.CII", host, gone)};
+    const auto running = site / "RCV" / platform::temp_name("00000008.CII", host, ::getppid());
+    for (const auto& p : leftovers) testsupport::write_file(p, "part");
+    testsupport::write_file(running, "part");
+    core::INI_READ_SETTING();
+    EXPECT_TRUE(port.messages.empty());
+    for (const auto& p : leftovers) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST_F(StartupTest, AProgramFolderLessThanTwoLevelsDeepIsAnIniError) {
