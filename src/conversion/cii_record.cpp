@@ -7,7 +7,7 @@
 #include <span>
 
 #include "conversion/byte_helpers.h"
-#include "platform/fd.h"
+#include "platform/regular_file.h"
 
 namespace conversion {
 

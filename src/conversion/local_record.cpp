@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fd.h"
+#include "platform/regular_file.h"
 
 namespace conversion {
 

@@ -12,7 +12,7 @@
 
 #include "conversion/file_handle.h"
 #include "conversion/xml_encoding.h"
-#include "platform/fd.h"
+#include "platform/regular_file.h"
 
 namespace conversion::xml {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/fd.h"
 #include "platform/file_list.h"
 #include "platform/output_file.h"
+#include "platform/regular_file.h"
 
 namespace core {
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ namespace {
 // removed, the destination is as it was, and the result is the system's error number (0 on
 // success).
 int copy_into_place(const std::string& source, const std::string& destination, bool replace) {
-    platform::UniqueFd in = platform::open_regular_file(source);
+    platform::UniqueFd in(platform::open_regular_file(source));
     if (in.get() < 0) return errno;
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) return errno;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
@@ -162,7 +164,7 @@ bool OutputFile::open(const fs::path& target, Start start, std::size_t buffer_si
     temp_ = temp;
     buffer_.resize(std::max<std::size_t>(buffer_size, 1));
     if (start == Start::CopyOfTarget) {
-        UniqueFd existing = open_regular_file(target);
+        UniqueFd existing(open_regular_file(target));
         if (existing.get() < 0) {
             if (errno != ENOENT) {
                 fail(errno);

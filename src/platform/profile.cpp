@@ -12,6 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/fd.h"
+#include "platform/regular_file.h"
 
 namespace platform::profile {
 namespace {
@@ -43,10 +44,10 @@ bool same_name(std::string_view cp932_name, const std::string& utf8_name) {
 // The file's bytes; nothing for a missing file. A file that is no regular file (a FIFO would
 // hold the start-up, a device would never end) or one larger than any profile is refused.
 std::optional<std::string> read_bytes(const std::string& file) {
-    UniqueFd in = open_regular_file(file);
+    UniqueFd in(open_regular_file(file));
     if (in.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        if (errno == EISDIR || errno == NOT_A_REGULAR_FILE) {
+        if (errno == NOT_A_REGULAR_FILE) {
             throw ProfileError("not a regular file");
         }
         throw ProfileError(std::strerror(errno));

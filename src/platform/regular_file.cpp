@@ -10,18 +10,25 @@
 #include <system_error>
 
 #include "platform/fd.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
 int open_regular_file(const std::filesystem::path& file) {
+    // A look before the open spares a device the open itself (a tape rewinds when opened);
+    // the look at the open descriptor is the one that counts, the name may change between.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = NOT_A_REGULAR_FILE;
+        return -1;
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
-    struct stat st {};
     int error = 0;
     if (::fstat(fd, &st) != 0) {
         error = errno;
     } else if (!S_ISREG(st.st_mode)) {
-        error = EINVAL;
+        error = NOT_A_REGULAR_FILE;
     } else {
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
@@ -30,6 +37,14 @@ int open_regular_file(const std::filesystem::path& file) {
     ::close(fd);
     errno = error;
     return -1;
+}
+
+std::FILE* open_regular_stream(const std::filesystem::path& file) {
+    UniqueFd fd(open_regular_file(file));
+    if (fd.get() < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd.get(), "rb");
+    if (stream != nullptr) fd.release();
+    return stream;
 }
 
 std::optional<std::string> read_at(int fd, std::uint64_t offset, std::size_t size) {
@@ -54,19 +69,8 @@ std::optional<std::uint64_t> file_length(int fd) {
 }
 
 bool write_file_replace(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp =
-        (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".XXXXXX"))
-            .string();
-    UniqueFd out(::mkstemp(temp.data()));
-    if (out.get() < 0) return false;
-    bool ok =
-        ::fchmod(out.get(), 0644) == 0 && write_all(out.get(), bytes) && ::fsync(out.get()) == 0;
-    ok = out.close() && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    OutputFile out;
+    return out.open(target) && out.write(bytes) && out.commit();
 }
 
 }  // namespace platform

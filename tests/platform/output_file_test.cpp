@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/regular_file.h"
 #include "support/file_size_limit.h"
 #include "support/test_db.h"
 
