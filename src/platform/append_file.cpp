@@ -41,8 +41,8 @@ bool AppendFile::open(const std::filesystem::path& file, std::size_t buffer_size
     }
     struct stat st {};
     start_length_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
-    buffer_.resize(buffer_size < 1 ? 1 : buffer_size);
-    used_ = 0;
+    buffer_.bytes.resize(buffer_size < 1 ? 1 : buffer_size);
+    buffer_.used = 0;
     opened_ = true;
     return true;
 }
@@ -56,22 +56,16 @@ bool AppendFile::write_out(const char* data, std::size_t n) {
 bool AppendFile::write(std::string_view bytes) {
     if (fd_ < 0) failed_ = true;
     if (failed_) return false;
-    if (bytes.empty()) return true;
-    if (bytes.size() <= buffer_.size() - used_) {
-        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
-        return true;
-    }
-    if (!flush()) return false;
-    if (bytes.size() >= buffer_.size()) return write_out(bytes.data(), bytes.size());
-    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
-    used_ = bytes.size();
-    return true;
+    return buffer_.put(bytes,
+                       [this](const char* data, std::size_t n) { return write_out(data, n); });
 }
 
 bool AppendFile::flush() {
-    if (fd_ >= 0 && used_ > 0 && !failed_) write_out(buffer_.data(), used_);
-    used_ = 0;
+    if (fd_ < 0 || failed_) {
+        buffer_.used = 0;
+        return !failed_;
+    }
+    buffer_.drain([this](const char* data, std::size_t n) { return write_out(data, n); });
     return !failed_;
 }
 
@@ -84,7 +78,7 @@ bool AppendFile::close() {
 }
 
 void AppendFile::roll_back() {
-    used_ = 0;
+    buffer_.used = 0;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!opened_) return;

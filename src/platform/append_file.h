@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fd.h"
+
 namespace platform {
 
 class AppendFile {
@@ -52,8 +54,7 @@ class AppendFile {
     bool opened_ = false;  // a roll-back has something to put back
     bool created_ = false;
     std::uintmax_t start_length_ = 0;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
+    WriteBuffer buffer_;
     bool failed_ = false;
 };
 

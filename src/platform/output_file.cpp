@@ -148,7 +148,7 @@ bool OutputFile::open(const fs::path& target, Start start, std::size_t buffer_si
     discard();
     target_ = target;
     error_ = 0;
-    used_ = 0;
+    buffer_.used = 0;
     flushed_ = written_back_ = whole_on_disk_ = 0;
     marks_.clear();
     const fs::path temp =
@@ -162,7 +162,7 @@ bool OutputFile::open(const fs::path& target, Start start, std::size_t buffer_si
     }
     if (fd_.get() < 0) return fail(errno);
     temp_ = temp;
-    buffer_.resize(std::max<std::size_t>(buffer_size, 1));
+    buffer_.bytes.resize(std::max<std::size_t>(buffer_size, 1));
     if (start == Start::CopyOfTarget) {
         UniqueFd existing(open_regular_file(target));
         if (existing.get() < 0) {
@@ -210,17 +210,8 @@ bool OutputFile::write_out(const char* data, std::size_t n) {
 bool OutputFile::write(std::string_view bytes) {
     if (!is_open()) return fail(EBADF);
     if (failed()) return false;
-    if (bytes.empty()) return true;
-    if (bytes.size() <= buffer_.size() - used_) {
-        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
-        return true;
-    }
-    if (!flush()) return false;
-    if (bytes.size() >= buffer_.size()) return write_out(bytes.data(), bytes.size());
-    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
-    used_ = bytes.size();
-    return true;
+    return buffer_.put(bytes,
+                       [this](const char* data, std::size_t n) { return write_out(data, n); });
 }
 
 bool OutputFile::copy_from(int in) {
@@ -239,11 +230,11 @@ bool OutputFile::copy_from(int in) {
         return fail(errno);
     }
     for (;;) {
-        const ssize_t n = ::read(in, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(in, buffer_.bytes.data(), buffer_.bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(errno);
         if (n == 0) return true;
-        if (!write_out(buffer_.data(), static_cast<std::size_t>(n))) return false;
+        if (!write_out(buffer_.bytes.data(), static_cast<std::size_t>(n))) return false;
     }
 }
 
@@ -261,9 +252,7 @@ void OutputFile::mark_whole() {
 bool OutputFile::flush() {
     if (!is_open()) return fail(EBADF);
     if (failed()) return false;
-    const std::size_t n = used_;
-    used_ = 0;
-    return n == 0 || write_out(buffer_.data(), n);
+    return buffer_.drain([this](const char* data, std::size_t n) { return write_out(data, n); });
 }
 
 bool OutputFile::finish(Replace replace) {
@@ -279,7 +268,7 @@ bool OutputFile::finish(Replace replace) {
         return false;
     }
     temp_.clear();
-    buffer_ = {};
+    buffer_ = WriteBuffer{};
     sync_folder(folder_of(target_));
     return true;
 }
@@ -295,7 +284,7 @@ bool OutputFile::commit(Replace replace) {
 bool OutputFile::commit_whole() {
     if (!is_open()) return fail(EBADF);
     if (!failed()) flush();
-    used_ = 0;
+    buffer_.used = 0;
     // Whatever came after the last whole unit, a cut one among it, goes.
     if (::ftruncate(fd_.get(), static_cast<off_t>(whole_on_disk_)) != 0) {
         fail(errno);
@@ -309,9 +298,9 @@ void OutputFile::discard() {
     fd_.close();
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
-    used_ = 0;
+    buffer_.used = 0;
     marks_.clear();
-    buffer_ = {};
+    buffer_ = WriteBuffer{};
 }
 
 }  // namespace platform

@@ -59,7 +59,7 @@ class OutputFile {
     // The temporary file's descriptor, for its mode and times (after flush()).
     int descriptor() const { return fd_.get(); }
     // The bytes written so far, a copied target's included.
-    std::uintmax_t size() const { return flushed_ + used_; }
+    std::uintmax_t size() const { return flushed_ + buffer_.used; }
 
     // Writes out what is buffered, flushes the file to the disk, closes it, renames it to the
     // target (with Replace::No only when no target exists: EEXIST otherwise) and flushes the
@@ -84,8 +84,7 @@ class OutputFile {
 
     UniqueFd fd_;
     std::filesystem::path target_, temp_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
+    WriteBuffer buffer_;
     std::uintmax_t flushed_ = 0;         // bytes in the temporary file
     std::uintmax_t written_back_ = 0;    // bytes whose write to the disk has been started
     std::vector<std::uintmax_t> marks_;  // ends of whole units not yet wholly written out
