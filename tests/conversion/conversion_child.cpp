@@ -1,6 +1,8 @@
 // One conversion in a process of its own, for the tests that kill it on the way:
 // conversion_child CONNECTION_STRING LOG_FOLDER MODE IN OUT runs the codec (MODE "1" or "2")
 // or the XML converter (MODE "X") on a fixed clock, prints the result code and exits 0.
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: conversion_child CONNECTION_STRING LOG_FOLDER MODE IN OUT\n";
         return 2;
     }
+    ::nice(10);  // behind the test that watches it, so that it is killed where it should be
     core::RDO_CONN = platform::odbc::Connection::open(argv[1]);
     platform::set_clock([] { return platform::ClockReading{{2002, 11, 25}, {9, 5, 7}}; });
     conversion::ConversionContext ctx;

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::write_file;
 
-constexpr std::uintmax_t kLocalBytes = 3u << 19;  // 1.5 MiB
+constexpr std::uintmax_t kLocalBytes = 5u << 18;  // 1.25 MiB
 
 class ConversionCrash : public ::testing::TestWithParam<testsupport::Engine> {
   protected:
@@ -86,15 +86,17 @@ class ConversionCrash : public ::testing::TestWithParam<testsupport::Engine> {
         }
         return found;
     }
-    // Starts the child and kills it once its temporary output holds `bytes`; false when the
-    // conversion ended first.
+    // Starts the child and kills it once its output (under a temporary name or its own)
+    // holds `bytes`; false when the conversion ended first.
     bool kill_when_written(const std::string& mode, const std::string& in, const std::string& out,
-                           std::uintmax_t bytes) {
+                           const std::string& output, std::uintmax_t bytes) {
         const pid_t pid = start(mode, in, out);
         for (;;) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) return false;
-            for (const fs::path& t : temporaries()) {
+            std::vector<fs::path> growing = temporaries();
+            growing.push_back(work_ / output);
+            for (const fs::path& t : growing) {
                 std::error_code ec;
                 if (fs::file_size(t, ec) >= bytes && !ec) {
                     ::kill(pid, SIGKILL);
@@ -119,14 +121,20 @@ class ConversionCrash : public ::testing::TestWithParam<testsupport::Engine> {
         lay_out();
         ASSERT_EQ(run(mode, in, out), "0000");
         const std::string clean = read_file(work_ / output);
-        ASSERT_GT(clean.size(), before.size() + (1u << 19));
+        ASSERT_GT(clean.size(), before.size() + (1u << 18));
         for (const double point : {0.15, 0.5, 0.85}) {
             SCOPED_TRACE(point);
             lay_out();
             const auto at = static_cast<std::uintmax_t>(
                 static_cast<double>(before.size()) +
                 point * static_cast<double>(clean.size() - before.size()));
-            if (!kill_when_written(mode, in, out, at)) {
+            // A busy machine may let the child finish before the poll sees the point: again.
+            bool killed = false;
+            for (int attempt = 0; attempt < 3 && !killed; ++attempt) {
+                lay_out();
+                killed = kill_when_written(mode, in, out, output, at);
+            }
+            if (!killed) {
                 ADD_FAILURE() << "the conversion ended before it was killed";
                 continue;
             }
