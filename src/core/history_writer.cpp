@@ -84,8 +84,7 @@ class NumberingLock {
         if (engine == "SQLite") {
             // The write lock at once: a read lock taken first could not be raised while
             // another writer waits for its own.
-            SQL_TEXT.set("BEGIN IMMEDIATE");
-            DB_EXECUTE();
+            DB_EXECUTE("BEGIN IMMEDIATE");
             kind_ = Kind::SQLite;
         } else if (engine == "PostgreSQL") {
             RDO_CONN.begin();
@@ -121,8 +120,7 @@ class NumberingLock {
         const Kind kind = kind_;
         kind_ = Kind::None;
         if (kind == Kind::SQLite) {
-            SQL_TEXT.set(commit ? "COMMIT" : "ROLLBACK");
-            DB_EXECUTE();
+            DB_EXECUTE(commit ? "COMMIT" : "ROLLBACK");
         } else if (kind == Kind::PostgreSQL) {
             commit ? RDO_CONN.commit() : RDO_CONN.rollback();
         }
