@@ -1,15 +1,15 @@
 // Conversions of CII values between CP932, JIS X 0208 codes and UTF-16LE, and the
 // full-width form of "K" texts. JIS goes by the standard row/cell arithmetic; UTF-16 by
-// two fixed tables built once from the platform's CP932 converter.
+// the platform's CP932 code tables.
 #include "conversion/charset.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "conversion/byte_helpers.h"
 #include "platform/cp932.h"
+#include "platform/utf16.h"
 
 namespace conversion {
 
@@ -19,7 +19,7 @@ using platform::cp932::is_lead_byte;
 using platform::cp932::is_trail_byte;
 
 constexpr char QUESTION = '?';
-constexpr std::uint16_t NO_CODE = 0xFFFF;  // neither a UTF-16 unit of CP932 nor a CP932 code
+constexpr std::uint16_t NO_CODE = platform::cp932::CodeTables::NONE;
 
 unsigned char byte_at(std::string_view s, std::size_t i) {
     return static_cast<unsigned char>(s[i]);
@@ -29,126 +29,46 @@ char normalized_letter(char c) {
     return c == CHARSET_JIS || c == CHARSET_UTF16LE ? c : CHARSET_SJIS;
 }
 
-// ---- CP932 <-> UTF-16 tables --------------------------------------------------------------
-
-// to_unicode[code]: the UTF-16 unit of a CP932 code (single byte b as code b, double-byte
-// character as lead * 256 + trail); from_unicode[unit]: the CP932 code of a BMP unit.
-struct UnicodeTables {
-    std::vector<std::uint16_t> to_unicode = std::vector<std::uint16_t>(0x10000, NO_CODE);
-    std::vector<std::uint16_t> from_unicode = std::vector<std::uint16_t>(0x10000, NO_CODE);
-};
-
-// The UTF-16 unit of one CP932 character given as bytes, through the platform converter.
-std::uint16_t decode_one(std::string_view cp932) {
-    std::string utf8 = platform::cp932::to_utf8(cp932);
-    if (utf8 == "?") return NO_CODE;
-    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
-    if (utf8.size() == 1) return u[0];
-    if (utf8.size() == 2) return static_cast<std::uint16_t>(((u[0] & 0x1F) << 6) | (u[1] & 0x3F));
-    if (utf8.size() == 3) {
-        return static_cast<std::uint16_t>(((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) |
-                                          (u[2] & 0x3F));
-    }
-    return NO_CODE;  // outside the BMP, or more than one character
-}
-
-std::string utf8_of_unit(std::uint16_t unit) {
-    std::string s;
-    if (unit < 0x80) {
-        s += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        s += static_cast<char>(0xC0 | (unit >> 6));
-        s += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (unit >> 12));
-        s += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-    return s;
-}
-
-std::unique_ptr<UnicodeTables> build_unicode_tables() {
-    auto t = std::make_unique<UnicodeTables>();
-    for (int b = 0; b < 0x100; ++b) {
-        if (is_lead_byte(static_cast<unsigned char>(b))) continue;
-        char c = static_cast<char>(b);
-        t->to_unicode[b] = decode_one(std::string_view(&c, 1));
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (!is_trail_byte(static_cast<unsigned char>(trail))) continue;
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            t->to_unicode[lead * 256 + trail] = decode_one(std::string_view(pair, 2));
-        }
-    }
-    // The way back follows the platform's encoder, which picks one code where CP932 has
-    // two for a character (the NEC and IBM extensions).
-    for (int unit = 0; unit < 0x10000; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
-        std::uint16_t u = static_cast<std::uint16_t>(unit);
-        std::string cp = platform::cp932::from_utf8(utf8_of_unit(u));
-        if (cp == "?" && unit != '?') continue;
-        if (cp.size() == 1) {
-            t->from_unicode[unit] = byte_at(cp, 0);
-        } else if (cp.size() == 2) {
-            t->from_unicode[unit] =
-                static_cast<std::uint16_t>(byte_at(cp, 0) * 256 + byte_at(cp, 1));
-        }
-    }
-    return t;
-}
-
-const UnicodeTables& unicode_tables() {
-    static const std::unique_ptr<UnicodeTables> tables = build_unicode_tables();
-    return *tables;
-}
-
 void append_code(std::string& out, std::uint16_t code) {
     if (code >= 0x100) out += static_cast<char>(code >> 8);
     out += static_cast<char>(code & 0xFF);
 }
 
-void append_utf16(std::string& out, std::uint16_t unit) {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-}
-
 // CP932 text to UTF-16LE.
 std::string sjis_to_utf16(std::string_view sjis) {
-    const UnicodeTables& t = unicode_tables();
+    const platform::cp932::CodeTables& t = platform::cp932::code_tables();
     std::string out;
     out.reserve(sjis.size() * 2);
     for (std::size_t i = 0; i < sjis.size();) {
         unsigned char b = byte_at(sjis, i);
         std::uint16_t unit = NO_CODE;
         if (is_lead_byte(b)) {
-            if (i + 1 < sjis.size()) unit = t.to_unicode[b * 256 + byte_at(sjis, i + 1)];
+            if (i + 1 < sjis.size()) unit = t.character(b, byte_at(sjis, i + 1));
             i += 2;
         } else {
-            unit = t.to_unicode[b];
+            unit = t.character(b);
             i += 1;
         }
-        append_utf16(out, unit == NO_CODE ? static_cast<std::uint16_t>(QUESTION) : unit);
+        platform::utf16::append_le(out, unit == NO_CODE ? char32_t{QUESTION} : unit);
     }
     return out;
 }
 
 // UTF-16LE to CP932 text.
 std::string utf16_to_sjis(std::string_view utf16) {
-    const UnicodeTables& t = unicode_tables();
+    const platform::cp932::CodeTables& t = platform::cp932::code_tables();
     std::string out;
     out.reserve(utf16.size());
     std::size_t i = 0;
     for (; i + 1 < utf16.size(); i += 2) {
         std::uint16_t unit =
             static_cast<std::uint16_t>(byte_at(utf16, i) | (byte_at(utf16, i + 1) << 8));
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < utf16.size()) {
+        if (platform::utf16::is_high_surrogate(unit) && i + 3 < utf16.size()) {
             std::uint16_t next =
                 static_cast<std::uint16_t>(byte_at(utf16, i + 2) | (byte_at(utf16, i + 3) << 8));
-            if (next >= 0xDC00 && next <= 0xDFFF) i += 2;  // one character outside CP932
+            if (platform::utf16::is_low_surrogate(next)) i += 2;  // one character outside CP932
         }
-        std::uint16_t code = (unit >= 0xD800 && unit <= 0xDFFF) ? NO_CODE : t.from_unicode[unit];
+        std::uint16_t code = platform::utf16::is_surrogate(unit) ? NO_CODE : t.code(unit);
         if (code == NO_CODE) {
             out += QUESTION;
         } else {

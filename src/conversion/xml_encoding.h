@@ -1,10 +1,10 @@
 // The character encodings of XML message documents: Shift_JIS as Windows code page 932,
 // UTF-16 little-endian with its byte-order mark, and ISO-2022-JP. Writing encodes UTF-8 text
 // into the document's encoding, a character the encoding cannot hold as a decimal character
-// reference; reading decodes a document's bytes into UTF-8 piece by piece, ISO-2022-JP as
-// Windows writes it. The CP932 tables here are built once from glibc's "CP932" and make the
-// conversions of whole documents fast; a character counts as having a CP932 code only when
-// that code reads back as the same character.
+// reference; reading tells a document's encoding from its first bytes and decodes them into
+// UTF-8 piece by piece, ISO-2022-JP as Windows writes it. CP932 goes by the platform's code
+// tables; a character counts as having a CP932 code only when that code reads back as the
+// same character (its exact code).
 #pragma once
 
 #include <cstddef>
@@ -14,35 +14,7 @@
 
 namespace conversion::xml {
 
-// ---- CP932 ----------------------------------------------------------------------------------
-
-// The character of a single-byte CP932 code, or -1 (a lead byte, or a byte without one).
-int cp932_single(unsigned char b);
-// The character of a double-byte CP932 code, or -1.
-int cp932_pair(unsigned char lead, unsigned char trail);
-// The CP932 code of a character (0x00-0xFF one byte, else lead * 256 + trail), or -1 when
-// it has none that reads back as the same character.
-int cp932_code_of(char32_t c);
-
-// CP932 bytes as UTF-8, appended to `out`; every byte sequence that is no CP932 character (a
-// lead byte without its trail byte among them) becomes "?". Answers how many did.
-std::size_t cp932_to_utf8(std::string_view bytes, std::string& out);
-// UTF-8 text as CP932 bytes, appended to `out`; every character without a CP932 code (and
-// every broken sequence) becomes "?". Answers how many did.
-std::size_t utf8_to_cp932(std::string_view utf8, std::string& out);
-
-// UTF-16 little-endian code units as UTF-8, appended; a lone surrogate and a last odd byte
-// become "?". Answers how many did.
-std::size_t utf16le_to_utf8(std::string_view bytes, std::string& out);
-// UTF-8 text as UTF-16 little-endian code units, appended; a broken sequence becomes "?".
-std::size_t utf8_to_utf16le(std::string_view utf8, std::string& out);
-
-// ---- UTF-8 ----------------------------------------------------------------------------------
-
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, char32_t c);
-// The code point at s[i] (advancing i), or 0xFFFFFFFF for a broken sequence (one byte taken).
-char32_t next_code_point(std::string_view s, std::size_t& i);
+// ---- XML characters -------------------------------------------------------------------------
 
 // True for a character that an XML document may hold (TAB, LF, CR, U+0020-U+D7FF,
 // U+E000-U+FFFD, U+10000-U+10FFFF).
@@ -89,8 +61,8 @@ class TextEncoder {
     // that XML allows (see replace_non_xml_chars).
     void text(std::string& out, std::string_view utf8);
     // Character data given as CP932 bytes, for a Shift_JIS document: the same bytes as
-    // text() writes for cp932_to_utf8 of them with replace_non_xml_chars, without going
-    // through UTF-8. Answers how many byte sequences became "?".
+    // text() writes for platform::cp932::append_utf8 of them with replace_non_xml_chars,
+    // without going through UTF-8. Answers how many byte sequences became "?".
     std::size_t cp932_text(std::string& out, std::string_view cp932);
     // True when every character of the name can be written in the encoding as it is.
     bool can_write_name(std::string_view utf8) const;

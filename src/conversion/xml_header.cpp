@@ -6,7 +6,9 @@
 
 #include "conversion/byte_helpers.h"
 #include "conversion/xml_encoding.h"
+#include "platform/cp932.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace conversion::xml {
 
@@ -65,9 +67,9 @@ bool header_field_store(CII_GROUP_HEADER_REC& header, const HeaderField& f, std:
         std::string code;
         if (!text.empty()) {
             std::size_t i = 0;
-            const char32_t c = next_code_point(text, i);
-            const int single = c <= 0x10FFFF ? cp932_code_of(c) : -1;
-            code.push_back(single >= 0 && single < 0x100 ? static_cast<char>(single) : '?');
+            const char32_t c = platform::utf8::next(text, i);
+            const std::uint16_t single = platform::cp932::code_tables().exact_code(c);
+            code.push_back(single < 0x100 ? static_cast<char>(single) : '?');
         }
         *at = code.empty() ? ' ' : code[0];
     } else {

@@ -6,6 +6,7 @@
 #include "conversion/format_master.h"
 #include "conversion/xml_encoding.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace conversion::xml {
 namespace {
@@ -84,7 +85,7 @@ bool is_xml_name(std::string_view utf8) {
     std::size_t i = 0;
     bool first = true;
     while (i < utf8.size()) {
-        const char32_t c = next_code_point(utf8, i);
+        const char32_t c = platform::utf8::next(utf8, i);
         if (!(first ? is_name_start(c) : is_name_char(c))) return false;
         first = false;
     }

@@ -6,7 +6,9 @@
 #include "conversion/charset.h"
 #include "conversion/item_values.h"
 #include "conversion/xml_encoding.h"
+#include "platform/cp932.h"
 #include "platform/text.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 namespace conversion::xml {
@@ -83,7 +85,7 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
             if (a == "Y") text = date_with_century(text);
             return text;
         }
-        replaced += cp932_to_utf8(value, text);
+        replaced += platform::cp932::append_utf8(text, value);
         if (a == "Y") text = date_with_century(text);
     } else if (a == "B") {
         static const char digits[] = "0123456789ABCDEF";
@@ -96,13 +98,13 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
     } else if (a == "K") {
         switch (charset_letter(charset_16bit)) {
             case CHARSET_UTF16LE:
-                replaced += utf16le_to_utf8(value, text);
+                replaced += platform::utf16::le_to_utf8(text, value, U'?');
                 break;
             case CHARSET_JIS:
-                replaced += cp932_to_utf8(JIS_TO_SJIS(value), text);
+                replaced += platform::cp932::append_utf8(text, JIS_TO_SJIS(value));
                 break;
             default:
-                replaced += cp932_to_utf8(value, text);
+                replaced += platform::cp932::append_utf8(text, value);
                 break;
         }
     }
@@ -130,14 +132,14 @@ bool XML_VALUE_TO_CII(const FORMAT_ITEM_REC& E, std::string_view raw, char chars
     } else if (a == "K") {
         const char set = charset_letter(charset_16bit);
         if (set == CHARSET_UTF16LE) {
-            replaced += utf8_to_utf16le(text, value);
+            replaced += platform::utf16::le_from_utf8(value, text, U'?');
         } else {
             std::string sjis;
-            replaced += utf8_to_cp932(text, sjis);
+            replaced += platform::cp932::append_cp932(sjis, text);
             value = CHARSET_CONVERT_16BIT(sjis, CHARSET_SJIS, set);
         }
     } else {
-        replaced += utf8_to_cp932(text, value);
+        replaced += platform::cp932::append_cp932(value, text);
     }
     return !value.empty();
 }

@@ -1,6 +1,7 @@
 // Conversion between UTF-8 and CP932 through glibc iconv ("CP932", not "SHIFT_JIS", which
 // maps 0x5C to the yen sign). glibc stops at an unmappable character; we substitute "?"
-// character by character and go on.
+// character by character and go on. The code tables ask the same converters once per code
+// and per character.
 #include "platform/cp932.h"
 
 #include <iconv.h>
@@ -60,6 +61,22 @@ class Converter {
         }
         out.resize(static_cast<std::size_t>(dst - out.data()));
         return out;
+    }
+
+    // Converts the whole of `in` into `out`, or answers false (nothing substituted).
+    bool exact(std::string_view in, std::string& out) {
+        char buf[16];
+        char* src = const_cast<char*>(in.data());
+        std::size_t src_left = in.size();
+        char* dst = buf;
+        std::size_t dst_left = sizeof buf;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) ||
+            src_left != 0) {
+            return false;
+        }
+        out.assign(buf, sizeof buf - dst_left);
+        return true;
     }
 
   private:
@@ -138,5 +155,113 @@ std::string cut_utf8(std::string_view utf8, std::size_t max_bytes) {
 }
 
 bool roundtrips(std::string_view utf8) { return to_utf8(from_utf8(utf8)) == utf8; }
+
+// ---- Code tables ------------------------------------------------------------------------------
+
+namespace {
+
+// The code point of one character given as UTF-32LE bytes, or CodeTables::NONE.
+std::uint16_t bmp_unit(const std::string& utf32) {
+    if (utf32.size() != 4) return CodeTables::NONE;  // nothing, or more than one character
+    const auto* u = reinterpret_cast<const unsigned char*>(utf32.data());
+    if (u[2] != 0 || u[3] != 0) return CodeTables::NONE;
+    return static_cast<std::uint16_t>(u[0] | u[1] << 8);
+}
+
+}  // namespace
+
+CodeTables::CodeTables() : character_(0x10000, NONE), code_(0x10000, NONE), exact_(0x10000, NONE) {
+    Converter decoder("UTF-32LE", "CP932");
+    Converter encoder("CP932", "UTF-32LE");
+    std::string out;
+    for (int b = 0; b < 0x100; ++b) {
+        if (is_lead_byte(static_cast<unsigned char>(b))) continue;
+        const char in[1] = {static_cast<char>(b)};
+        if (decoder.exact(std::string_view(in, 1), out)) character_[b] = bmp_unit(out);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!is_trail_byte(static_cast<unsigned char>(trail))) continue;
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            if (decoder.exact(std::string_view(in, 2), out)) {
+                character_[lead * 256 + trail] = bmp_unit(out);
+            }
+        }
+    }
+    for (int c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char in[4] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8), 0, 0};
+        if (!encoder.exact(std::string_view(in, 4), out)) continue;
+        const auto* o = reinterpret_cast<const unsigned char*>(out.data());
+        std::uint16_t code = NONE;
+        if (out.size() == 1) code = o[0];
+        if (out.size() == 2) code = static_cast<std::uint16_t>(o[0] * 256 + o[1]);
+        code_[c] = code;
+        if (code != NONE && character_[code] == c) exact_[c] = code;
+    }
+}
+
+const CodeTables& code_tables() {
+    static const CodeTables tables;
+    return tables;
+}
+
+std::size_t append_utf8(std::string& out, std::string_view bytes) {
+    const CodeTables& t = code_tables();
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        std::uint16_t c = CodeTables::NONE;
+        if (is_lead_byte(b)) {
+            if (i + 1 < bytes.size()) c = t.character(b, static_cast<unsigned char>(bytes[i + 1]));
+            // A lead byte and a trail byte are one character even when it has no code.
+            i += i + 1 < bytes.size() && is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))
+                     ? 2
+                     : 1;
+        } else {
+            c = t.character(b);
+            ++i;
+        }
+        if (c == CodeTables::NONE) {
+            out.push_back('?');
+            ++replaced;
+        } else {
+            utf8::append(out, c);
+        }
+    }
+    return replaced;
+}
+
+std::size_t append_cp932(std::string& out, std::string_view utf8) {
+    const CodeTables& t = code_tables();
+    std::size_t replaced = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            std::size_t j = i + 1;
+            while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            out.append(utf8.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        const char32_t c = utf8::next(utf8, i);
+        const std::uint16_t code = c == utf8::BROKEN ? CodeTables::NONE : t.exact_code(c);
+        if (code == CodeTables::NONE) {
+            out.push_back('?');
+            ++replaced;
+        } else if (code < 0x100) {
+            out.push_back(static_cast<char>(code));
+        } else {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        }
+    }
+    return replaced;
+}
 
 }  // namespace platform::cp932

@@ -48,13 +48,47 @@ std::u32string decode(std::string_view s, bool keep_stray_bytes) {
     return out;
 }
 
+char32_t next(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    std::size_t n = 0;
+    char32_t c = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) {
+        n = 2, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        n = 3, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        n = 4, c = b & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return BROKEN;
+    }
+    if (i + n > s.size()) {
+        ++i;
+        return BROKEN;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb & 0xC0) != 0x80) {
+            ++i;
+            return BROKEN;
+        }
+        c = (c << 6) | (cb & 0x3F);
+    }
+    if (c < min || !is_scalar_value(c)) {
+        ++i;
+        return BROKEN;
+    }
+    i += n;
+    return c;
+}
+
 bool is_valid(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = sequence_length(s.substr(i));
-        const char32_t cp = code_point(s.substr(i), n, 0xFFFFFFFF);
-        const char32_t shortest = n == 1 ? 0 : n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-        if (cp == 0xFFFFFFFF || cp < shortest || !is_scalar_value(cp)) return false;
-        i += n;
+        if (next(s, i) == BROKEN) return false;
     }
     return true;
 }

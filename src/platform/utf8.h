@@ -27,6 +27,15 @@ constexpr bool is_scalar_value(char32_t cp) {
     return cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF);
 }
 
+// What next() answers for a sequence that is not well-formed UTF-8.
+inline constexpr char32_t BROKEN = 0xFFFFFFFF;
+
+// The code point of the well-formed sequence at s[i], advancing i past it; for anything else
+// (a stray or missing continuation byte, an overlong form, a surrogate's code, a value above
+// U+10FFFF, a sequence cut by the end) BROKEN, advancing i by one byte. Values read from
+// outside go through this strict reading.
+char32_t next(std::string_view s, std::size_t& i);
+
 // True when the text is well-formed UTF-8: every sequence complete, in its shortest form,
 // and the code of a Unicode scalar value (no surrogate, nothing above U+10FFFF).
 bool is_valid(std::string_view s);

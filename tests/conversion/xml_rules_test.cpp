@@ -13,6 +13,7 @@
 #include "conversion/xml_names.h"
 #include "conversion/xml_reader.h"
 #include "conversion/xml_values.h"
+#include "platform/cp932.h"
 #include "support/test_db.h"
 
 namespace conversion::xml {
@@ -255,7 +256,7 @@ TEST(Encodings, WriterBytesOfEachEncoding) {
 TEST(Encodings, Cp932TextStraightIntoShiftJisAsThroughUtf8) {
     auto through_utf8 = [](std::string_view bytes, std::size_t& replaced) {
         std::string utf8, out;
-        replaced = cp932_to_utf8(bytes, utf8);
+        replaced = platform::cp932::append_utf8(utf8, bytes);
         replaced += replace_non_xml_chars(utf8);
         TextEncoder(DocumentEncoding::ShiftJis).text(out, utf8);
         return out;
