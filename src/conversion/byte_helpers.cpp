@@ -51,6 +51,11 @@ std::string utf8_to_field(std::string_view utf8, std::size_t width) {
 }
 
 std::string BYTES_TO_STR(std::string_view field) {
+    std::size_t replaced = 0;
+    return BYTES_TO_STR(field, replaced);
+}
+
+std::string BYTES_TO_STR(std::string_view field, std::size_t& replaced) {
     std::string out;
     out.reserve(field.size());
     for (char c : field) {
@@ -61,6 +66,7 @@ std::string BYTES_TO_STR(std::string_view field) {
             out += platform::cp932::to_utf8(std::string_view(&c, 1));
         } else {
             out += '?';
+            ++replaced;
         }
     }
     return out;

@@ -34,6 +34,8 @@ std::string utf8_to_field(std::string_view utf8, std::size_t width);
 // as UTF-8 text: ASCII as it is, 0xA1-0xDF the half-width katakana, any other byte (a half
 // of a double-byte character) "?". Used for group header fields.
 std::string BYTES_TO_STR(std::string_view field);
+// The same, counting the bytes that became "?" into `replaced`.
+std::string BYTES_TO_STR(std::string_view field, std::size_t& replaced);
 
 // ---- CII data stream: value length --------------------------------------------------------
 

@@ -31,12 +31,13 @@ inline constexpr int NoFormat = 1, NoCiiLayout = 3, NoLocalLayout = 4, Truncated
 
 // The XML converter, both ways: 5 and 6 as the codec's encoder numbers them, 7 to 15 as its
 // decoder does; 8 also for a message element before any header element, 10 also for an
-// element the layout does not hold and a value cut to 65535 bytes. Characters replaced by "?"
+// element the layout does not hold, a group nested deeper than the cap and a value cut to
+// fit 65535 bytes. Characters replaced by "?"
 // are logged (log-only) as Failure with the element's name.
 namespace xml {
 inline constexpr int NoFormat = 1, NoCiiLayout = 3, BadGroupNumber = 5, BadItemNumber = 6,
                      Truncated = 7, OutsideGroup = 8, BadLength = 9, NotInLayout = 10,
-                     ZeroLength = 15;
+                     BadControl = 13, ZeroLength = 15;
 }
 
 }  // namespace err_code

@@ -12,7 +12,9 @@
 // cannot be opened or written, a document that cannot be read or is refused, an unknown
 // XML文字コード, a name that is no XML name, a database error, ERR.LOG that cannot be written).
 // Log-only lines: 8 a record or message outside any group, 9 a bad length byte, 10 an element
-// the layout does not hold or a value cut to 65535 bytes, 9999 characters replaced by "?".
+// the layout does not hold, a group nested deeper than 1,024 levels or a value cut at its last
+// whole character within 65535 bytes, 13 a group code with no group open, 9999 characters
+// replaced by "?" (in the header or in an item).
 #pragma once
 
 #include <cstdint>

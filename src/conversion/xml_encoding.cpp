@@ -283,10 +283,9 @@ std::size_t TextEncoder::cp932_text(std::string& out, std::string_view bytes) {
         }
         std::uint16_t c = kNone;
         if (platform::cp932::is_lead_byte(b)) {
-            const bool whole = i + 1 < n && platform::cp932::is_trail_byte(
-                                                static_cast<unsigned char>(bytes[i + 1]));
+            // A lead byte takes the byte after it, whatever it is, as its second byte.
             if (i + 1 < n) c = t.character(b, static_cast<unsigned char>(bytes[i + 1]));
-            i += whole ? 2 : 1;
+            i += 2;
         } else {
             c = t.character(b);
             ++i;

@@ -225,8 +225,12 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
     if (out_.encoding() == DocumentEncoding::ShiftJis &&
         (a == "9" || a == "X" || a == "N" || (a == "K" && set != CHARSET_UTF16LE))) {
         // Shift_JIS text into a Shift_JIS document: no detour through UTF-8.
-        replaced =
-            out_.cp932_element(name, a == "K" && set == CHARSET_JIS ? JIS_TO_SJIS(value_) : value_);
+        if (a == "K" && set == CHARSET_JIS) {
+            const std::string sjis = jis_value_to_sjis(value_, replaced);
+            replaced += out_.cp932_element(name, sjis);
+        } else {
+            replaced = out_.cp932_element(name, value_);
+        }
     } else {
         out_.element(name, CII_VALUE_TO_XML(E, value_, set, replaced));
     }
@@ -234,8 +238,10 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
 }
 
 void CiiToXml::group_start(const CiiElement& e) {
-    if (d_ + 1 >= CII_MAX_GROUP_DEPTH || excess_depth_ > 0) {
-        ++excess_depth_;
+    if (d_ >= CII_MAX_GROUP_DEPTH || excess_depth_ > 0) {
+        // A group deeper than the cap has no place in any layout: it is left out, with all
+        // it holds, and logged once.
+        if (excess_depth_++ == 0) log(NotInLayout);
         return;
     }
     // The answer is not tested: a group not found still opens a level.
@@ -299,7 +305,8 @@ bool CiiToXml::open_occurrence() {
 }
 
 void CiiToXml::next_occurrence() {
-    if (excess_depth_ > 0 || d_ == 0) return;  // no group is open: ignored
+    if (excess_depth_ > 0) return;
+    if (d_ == 0) return log(BadControl);  // no group is open
     P_[d_] = P_[d_ - 1] + 1;
     closed_[d_] = 0;
     out_.line_break();
@@ -313,7 +320,7 @@ void CiiToXml::group_end() {
         --excess_depth_;
         return;
     }
-    if (d_ == 0) return;  // no group is open: ignored
+    if (d_ == 0) return log(BadControl);  // no group is open
     out_.line_break();
     out_.spaces(4 * d_ - 2);
     out_.end(occurrence_names_[d_]);

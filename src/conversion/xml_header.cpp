@@ -1,6 +1,7 @@
 // The group header's field elements.
 #include "conversion/xml_header.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -51,7 +52,7 @@ const HeaderField* header_field(std::string_view element) {
 
 std::string header_field_text(const CII_GROUP_HEADER_REC& header, const HeaderField& f,
                               std::size_t& replaced) {
-    std::string text = BYTES_TO_STR(header.field(f.offset, f.width));
+    std::string text = BYTES_TO_STR(header.field(f.offset, f.width), replaced);
     if (f.offset != H::運用モード) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
     }
@@ -59,7 +60,8 @@ std::string header_field_text(const CII_GROUP_HEADER_REC& header, const HeaderFi
     return text;
 }
 
-bool header_field_store(CII_GROUP_HEADER_REC& header, const HeaderField& f, std::string_view raw) {
+bool header_field_store(CII_GROUP_HEADER_REC& header, const HeaderField& f, std::string_view raw,
+                        std::size_t& replaced) {
     const std::string_view text = platform::trim_blanks(raw);
     if (BYTES_TO_STR(header.field(f.offset, f.width)) == text) return false;
     char* at = header.bytes.data() + f.offset;
@@ -70,10 +72,15 @@ bool header_field_store(CII_GROUP_HEADER_REC& header, const HeaderField& f, std:
             const char32_t c = platform::utf8::next(text, i);
             const std::uint16_t single = platform::cp932::code_tables().exact_code(c);
             code.push_back(single < 0x100 ? static_cast<char>(single) : '?');
+            if (code[0] == '?' && c != U'?') ++replaced;
         }
         *at = code.empty() ? ' ' : code[0];
     } else {
-        utf8_to_field(std::span<char>(at, f.width), text);
+        // Every character without a CP932 code becomes one "?".
+        const std::string bytes = platform::cp932::from_utf8(text);
+        replaced += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '?') -
+                                             std::count(text.begin(), text.end(), '?'));
+        STR_TO_BYTES(std::span<char>(at, f.width), bytes);
     }
     return true;
 }

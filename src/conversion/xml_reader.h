@@ -15,9 +15,9 @@
 
 namespace conversion::xml {
 
-// The deepest element the reader takes: the root, a message, 1,024 group levels of a group
-// element and its occurrence each, and an item.
-inline constexpr int kMaxElementDepth = 2 + 2 * 1024;
+// The most nested elements the reader takes: the root, a message, 1,024 group levels of a
+// group element and its occurrence each, and an item.
+inline constexpr int kMaxElementDepth = 2 + 2 * 1024 + 1;
 
 class DocumentReader {
   public:

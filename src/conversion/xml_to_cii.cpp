@@ -93,6 +93,7 @@ void XmlToCii::header() {
     auto& h = ctx_.GROUP_HEADER;
     header_reserved_reset(h);
     bool changed = false;
+    std::size_t replaced = 0;
     if (!in_.is_empty_element()) {
         const int depth = in_.depth();
         while (in_.next()) {
@@ -105,10 +106,11 @@ void XmlToCii::header() {
             }
             std::string text;
             if (!element_text(text)) return;
-            changed |= header_field_store(h, *f, text);
+            changed |= header_field_store(h, *f, text, replaced);
         }
         if (in_.failed()) return;
     }
+    if (replaced > 0) log(Failure, "文字置換 JPMGH");
     if (!group_open_ || changed) begin_group();
 }
 
@@ -274,9 +276,12 @@ void XmlToCii::item(std::string_view name_view, std::int64_t item_no, bool empty
     const FORMAT_ITEM_REC& E = ctx_.CII_ITEMS(it->second);
     cii_item_mode_switch(stream_, mode_, E.項目No);
     std::size_t replaced = 0;
-    if (!XML_VALUE_TO_CII(E, text_, ctx_.GROUP_HEADER.charset_16bit(), value_, replaced)) return;
+    bool cut = false;
+    if (!XML_VALUE_TO_CII(E, text_, ctx_.GROUP_HEADER.charset_16bit(), value_, replaced, cut)) {
+        return;
+    }
     if (replaced > 0) log(Failure, "文字置換 " + name);
-    if (cii_value_fit(value_)) log(NotInLayout, "-02");
+    if (cut) log(NotInLayout, "-02");
     if (!cii_item_append(stream_, E.項目No, mode_, value_)) return stop(BadItemNumber);
 }
 

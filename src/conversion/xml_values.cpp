@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "conversion/charset.h"
+#include "conversion/cii_stream.h"
 #include "conversion/item_values.h"
 #include "conversion/xml_encoding.h"
 #include "platform/cp932.h"
@@ -100,9 +101,11 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
             case CHARSET_UTF16LE:
                 replaced += platform::utf16::le_to_utf8(text, value, U'?');
                 break;
-            case CHARSET_JIS:
-                replaced += platform::cp932::append_utf8(text, JIS_TO_SJIS(value));
+            case CHARSET_JIS: {
+                const std::string sjis = jis_value_to_sjis(value, replaced);
+                replaced += platform::cp932::append_utf8(text, sjis);
                 break;
+            }
             default:
                 replaced += platform::cp932::append_utf8(text, value);
                 break;
@@ -112,10 +115,18 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
     return text;
 }
 
+std::string jis_value_to_sjis(std::string_view jis, std::size_t& replaced) {
+    std::string sjis = JIS_TO_SJIS(jis);
+    // Every character of the result is a double-byte one but the "?" put in.
+    replaced += static_cast<std::size_t>(std::count(sjis.begin(), sjis.end(), '?'));
+    return sjis;
+}
+
 bool XML_VALUE_TO_CII(const FORMAT_ITEM_REC& E, std::string_view raw, char charset_16bit,
-                      std::string& value, std::size_t& replaced) {
+                      std::string& value, std::size_t& replaced, bool& cut) {
     const std::string_view text = platform::trim_blanks(raw);
     value.clear();
+    cut = false;
     if (text.empty()) return false;
     const std::string& a = E.属性;
     if (a == "9" || a == "N") {
@@ -133,14 +144,25 @@ bool XML_VALUE_TO_CII(const FORMAT_ITEM_REC& E, std::string_view raw, char chars
         const char set = charset_letter(charset_16bit);
         if (set == CHARSET_UTF16LE) {
             replaced += platform::utf16::le_from_utf8(value, text, U'?');
+            if (value.size() > CII_MAX_VALUE) {
+                // Whole code units, and never the first unit of a pair without its second.
+                std::size_t keep = CII_MAX_VALUE & ~std::size_t{1};
+                const auto high = static_cast<unsigned char>(value[keep - 1]);
+                if (high >= 0xD8 && high <= 0xDB) keep -= 2;
+                value.resize(keep);
+                cut = true;
+            }
         } else {
+            // Cut in CP932, where the characters show: JIS X 0208 keeps each one's length.
             std::string sjis;
             replaced += platform::cp932::append_cp932(sjis, text);
+            cut = cii_value_fit(sjis);
             value = CHARSET_CONVERT_16BIT(sjis, CHARSET_SJIS, set);
         }
     } else {
         replaced += platform::cp932::append_cp932(value, text);
     }
+    cut |= cii_value_fit(value);
     return !value.empty();
 }
 

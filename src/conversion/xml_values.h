@@ -23,9 +23,15 @@ std::string CII_VALUE_TO_XML(const FORMAT_ITEM_REC& E, std::string_view value, c
 
 // The CII value bytes for the text of an item element (blanks around it are removed here).
 // False when the item is not written: an empty text, a number 0, no date. A character
-// without a code in the value's character set becomes "?"; `replaced` counts them.
+// without a code in the value's character set becomes "?"; `replaced` counts them. A value
+// longer than a CII value can carry is cut at its last whole character (of the value's
+// character set) within 65535 bytes; `cut` tells.
 bool XML_VALUE_TO_CII(const FORMAT_ITEM_REC& E, std::string_view text, char charset_16bit,
-                      std::string& value, std::size_t& replaced);
+                      std::string& value, std::size_t& replaced, bool& cut);
+
+// JIS_TO_SJIS of a "K" value of the "S" set; `replaced` counts the "?" it puts in for a pair
+// that is no CP932 character and for an odd last byte.
+std::string jis_value_to_sjis(std::string_view jis, std::size_t& replaced);
 
 // A date text as both directions read it: shorter than six characters padded with "0" on the
 // left to six; six characters then get "20" in front when the number of the first two is 0

@@ -219,11 +219,9 @@ std::size_t append_utf8(std::string& out, std::string_view bytes) {
         }
         std::uint16_t c = CodeTables::NONE;
         if (is_lead_byte(b)) {
+            // A lead byte takes the byte after it, whatever it is, as its second byte.
             if (i + 1 < bytes.size()) c = t.character(b, static_cast<unsigned char>(bytes[i + 1]));
-            // A lead byte and a trail byte are one character even when it has no code.
-            i += i + 1 < bytes.size() && is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))
-                     ? 2
-                     : 1;
+            i += 2;
         } else {
             c = t.character(b);
             ++i;

@@ -71,8 +71,9 @@ class CodeTables {
 const CodeTables& code_tables();
 
 // CP932 bytes as UTF-8 appended to `out`, character by character as the tables read them: a
-// lead byte and a trail byte after it are one character, any other byte one; a character
-// without a code point, and a lead byte that ends the bytes, becomes "?". Answers how many did.
+// lead byte and the byte after it, whatever that is, are one character, any other byte one; a
+// character without a code point, and a lead byte that ends the bytes, becomes "?". Answers
+// how many did.
 std::size_t append_utf8(std::string& out, std::string_view bytes);
 // UTF-8 text as CP932 bytes appended to `out`: each character by its exact code; a character
 // without one, and every broken sequence, becomes "?". Answers how many did.

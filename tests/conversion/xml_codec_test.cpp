@@ -301,6 +301,148 @@ TEST_P(XmlSite, OverlongValuesAreCutAndLogged) {
     EXPECT_EQ(hex(cii.substr(251 + 17, 4)), hex(bytes({0x01, 0xF2, 0xFF, 0xFF})));
 }
 
+// A header element of ALLATTR1 (class 2001, its "K" item 9 at the top level) with the 16-bit
+// set `charset`.
+std::string allattr_header(char charset) {
+    return "<JPMGH><JPC03>1</JPC03><JPC10>ALLA</JPC10><JPC11>TT</JPC11><JPC12>R1</JPC12>"
+           "<JPC14>2001</JPC14><JPC17>11</JPC17><JPC23>M</JPC23><JPC25>" +
+           std::string(1, charset) + "</JPC25></JPMGH>";
+}
+
+// Every character replaced by "?", in the header as in the items, gets a log-only line, and a
+// lead byte takes the byte after it as one character, whatever that byte is.
+TEST_P(XmlSite, EveryReplacedCharacterIsLogged) {
+    std::string damaged_header = cii_file("LOADEX01", "1001", {bytes({1, 1, 'A'})});
+    damaged_header[2 + CII_GROUP_HEADER_REC::作成日時] = '\x81';
+    struct Case {
+        const char* name;
+        std::string cii;
+        std::string element;  // what the document holds
+        std::vector<std::string> log;
+    } cii_to_xml[] = {
+        {"LeadByteInAHeaderField", damaged_header, "<JPC19>?", {"9999文字置換 JPMGH"}},
+        {"OddLastByteOfAJisValue",
+         cii_file("ALLATTR1", "2001", {bytes({9, 3, 0x30, 0x21, 0x2D})}, 'S'),
+         "<JP00009>\x1B$B0!\x1B(B?</JP00009>",
+         {"9999文字置換 JP00009"}},
+        {"LeadByteBeforeANonTrailByte",
+         cii_file("LOADEX01", "1001", {bytes({1, 2, 0x81, 0x30})}),
+         "<JP00001>?</JP00001>",
+         {"9999文字置換 JP00001"}},
+    };
+    for (const auto& c : cii_to_xml) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "ERR.LOG");
+        ASSERT_EQ(run("in.CII", c.cii, "out.xml"), "");
+        EXPECT_NE(file("out.xml").find(c.element), std::string::npos) << file("out.xml");
+        EXPECT_EQ(xml_log_lines(), c.log);
+    }
+
+    fs::remove(dir_ / "ERR.LOG");
+    const std::string doc = "<?xml version=\"1.0\"?><r>" + allattr_header('M') +
+                            "<JPMGH><JPC10>ALLA</JPC10><JPC11>TT</JPC11><JPC12>R1</JPC12>"
+                            "<JPC14>2001</JPC14><JPC21>é</JPC21><JPC23>M</JPC23></JPMGH></r>";
+    ASSERT_EQ(run("in.xml", doc, "out.CII"), "");
+    EXPECT_EQ(xml_log_lines(), std::vector<std::string>{"9999文字置換 JPMGH"});
+    const std::string cii = file("out.CII");
+    ASSERT_EQ(cii.size(), 4u * 251u);  // two groups: the header changed
+    EXPECT_EQ(cii.substr(502 + 2 + CII_GROUP_HEADER_REC::シンタックスIDバージョン, 6), "?     ");
+}
+
+// A "K" value longer than a CII value can carry is cut at its last whole character, 65534
+// bytes of two-byte units, and reads back without a "?".
+TEST_P(XmlSite, LongTwoByteValuesAreCutAtTheirLastWholeCharacter) {
+    struct Case {
+        const char* name;
+        char charset;
+        std::string text, back;  // back: the value's text in the ISO-2022-JP document
+    } cases[] = {
+        {"Utf16", 'U', std::string(40000, 'a'), std::string(32767, 'a')},
+        {"Jis", 'S',
+         [] {
+             std::string t;
+             for (int i = 0; i < 40000; ++i) t += "亜";
+             return t;
+         }(),
+         [] {
+             std::string t = "\x1B$B";
+             for (int i = 0; i < 32767; ++i) t += "0!";
+             return t + "\x1B(B";
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "ERR.LOG");
+        const std::string doc = "<?xml version=\"1.0\"?><r>" + allattr_header(c.charset) +
+                                "<JPTRM SEQ=\"1\"><JP00009>" + c.text + "</JP00009></JPTRM></r>";
+        ASSERT_EQ(run("in.xml", doc, "out.CII"), "");
+        EXPECT_EQ(xml_log_lines(), std::vector<std::string>{"0010-02"});
+        const std::string cii = file("out.CII");
+        EXPECT_EQ(hex(cii.substr(251 + 17, 4)), hex(bytes({0x09, 0xF2, 0xFF, 0xFE})));
+        fs::remove(dir_ / "ERR.LOG");
+        ASSERT_EQ(run("back.CII", cii, "back.xml"), "");
+        EXPECT_EQ(xml_log_lines(), std::vector<std::string>{});
+        EXPECT_NE(file("back.xml").find("<JP00009>" + c.back + "</JP00009>"), std::string::npos);
+        fs::remove(dir_ / "out.CII");
+    }
+}
+
+// Group levels: 1,024 nested groups with an item in the deepest are taken from a document and
+// come back as 1,024 levels; one level more is refused in a document, and left out of a CII
+// stream with a line (0010, the code the codec's decoder gives what has no place).
+TEST_P(XmlSite, NestingCapIs1024GroupLevelsBothWays) {
+    auto nested = [](int levels, bool item) {
+        std::string body = loadex_header() + "<JPTRM SEQ=\"1\">";
+        for (int i = 0; i < levels; ++i) body += "<JPM1><JPM1R>";
+        if (item) body += "<JP00001>A</JP00001>";
+        for (int i = 0; i < levels; ++i) body += "</JPM1R></JPM1>";
+        return document(body + "</JPTRM>");
+    };
+    ASSERT_EQ(run("in.xml", nested(1024, true), "out.CII"), "");
+    const std::string cii = file("out.CII");
+    for (const auto& [levels, item] : {std::pair{1025, true}, std::pair{1025, false}}) {
+        fs::remove(dir_ / "ERR.LOG");
+        EXPECT_EQ(run("deep.xml", nested(levels, item), "deep.CII"), "9999");
+        const auto lines = xml_log_lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "9999XML階層超過 (2051を超える)");
+    }
+
+    // Each group level is a group element and an occurrence element.
+    auto levels = [](const std::string& doc) {
+        std::size_t groups = 0, occurrences = 0;
+        for (std::size_t at = doc.find("<JPM0>"); at != std::string::npos;
+             at = doc.find("<JPM0>", at + 1)) {
+            ++groups;
+        }
+        for (std::size_t at = doc.find("<JPM0R>"); at != std::string::npos;
+             at = doc.find("<JPM0R>", at + 1)) {
+            ++occurrences;
+        }
+        return std::pair{groups, occurrences};
+    };
+    fs::remove(dir_ / "ERR.LOG");
+    ASSERT_EQ(run("back.CII", cii, "back.xml"), "");
+    EXPECT_EQ(xml_log_lines(), std::vector<std::string>{});
+    EXPECT_EQ(levels(file("back.xml")), (std::pair<std::size_t, std::size_t>{1024, 1024}));
+
+    std::string deeper = std::string(1025, '\xFA') + bytes({1, 1, 'Z'}) + std::string(1025, '\xFC');
+    fs::remove(dir_ / "ERR.LOG");
+    ASSERT_EQ(run("in.CII", cii_file("LOADEX01", "1001", {deeper}), "out.xml"), "");
+    EXPECT_EQ(xml_log_lines(), std::vector<std::string>{"0010"});
+    EXPECT_EQ(levels(file("out.xml")), (std::pair<std::size_t, std::size_t>{1024, 1024}));
+}
+
+// A group code with no group open is logged as the codec's decoder logs it (0013) and passed
+// over.
+TEST_P(XmlSite, AGroupCodeWithNoGroupOpenIsLogged) {
+    ASSERT_EQ(
+        run("in.CII", cii_file("LOADEX01", "1001", {bytes({0xFB, 1, 1, 'A', 0xFC})}), "out.xml"),
+        "");
+    EXPECT_EQ(xml_log_lines(), (std::vector<std::string>{"0013", "0013"}));
+    EXPECT_NE(file("out.xml").find("<JP00001>A</JP00001>"), std::string::npos);
+}
+
 // ---- Partner documents ------------------------------------------------------------------------
 
 // Documents that must be refused: each ends with 9999 and a log line in well under a second

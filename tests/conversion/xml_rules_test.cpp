@@ -177,8 +177,46 @@ TEST(ItemValues, TextsToCiiBytes) {
     for (const auto& c : cases) {
         std::string value;
         std::size_t replaced = 0;
-        EXPECT_EQ(XML_VALUE_TO_CII(c.e, c.text, c.charset, value, replaced), c.written) << c.name;
+        bool cut = false;
+        EXPECT_EQ(XML_VALUE_TO_CII(c.e, c.text, c.charset, value, replaced, cut), c.written)
+            << c.name;
         EXPECT_EQ(hex(value), hex(c.value)) << c.name;
+        EXPECT_EQ(replaced, 0u) << c.name;
+        EXPECT_FALSE(cut) << c.name;
+    }
+}
+
+// A value longer than a CII value carries is cut at its last whole character.
+TEST(ItemValues, LongValuesAreCutAtTheirLastWholeCharacter) {
+    auto times = [](std::string_view s, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += s;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        const char* attribute;
+        char charset;
+        std::string text;
+        std::size_t length;
+        std::string end;  // the value's last bytes
+    } cases[] = {
+        {"Utf16", "K", 'U', std::string(40000, 'a'), 65534, std::string("a\0", 2)},
+        {"Utf16PairKeptWhole", "K", 'U', std::string(32766, 'a') + "\xF0\x9F\x98\x80", 65532,
+         std::string("a\0", 2)},
+        {"Jis", "K", 'S', times("亜", 40000), 65534, "0!"},
+        {"JisAfterASingleByte", "K", 'S', "A" + times("亜", 40000), 65535, "0!"},
+        {"Cp932", "K", 'M', times("亜", 40000), 65534, "\x88\x9F"},
+        {"OneByteText", "X", 'M', std::string(70000, 'b'), 65535, "b"},
+    };
+    for (const auto& c : cases) {
+        std::string value;
+        std::size_t replaced = 0;
+        bool cut = false;
+        EXPECT_TRUE(XML_VALUE_TO_CII(row(c.attribute), c.text, c.charset, value, replaced, cut));
+        EXPECT_TRUE(cut) << c.name;
+        EXPECT_EQ(value.size(), c.length) << c.name;
+        EXPECT_EQ(hex(value.substr(value.size() - c.end.size())), hex(c.end)) << c.name;
         EXPECT_EQ(replaced, 0u) << c.name;
     }
 }
@@ -186,7 +224,8 @@ TEST(ItemValues, TextsToCiiBytes) {
 TEST(ItemValues, ACharacterTheTargetLacksBecomesAQuestionMarkAndIsCounted) {
     std::string value;
     std::size_t replaced = 0;
-    EXPECT_TRUE(XML_VALUE_TO_CII(row("X"), "A\U0002000B€", 'M', value, replaced));
+    bool cut = false;
+    EXPECT_TRUE(XML_VALUE_TO_CII(row("X"), "A\U0002000B€", 'M', value, replaced, cut));
     EXPECT_EQ(value, "A??");
     EXPECT_EQ(replaced, 2u);
 }
@@ -201,19 +240,19 @@ TEST(HeaderFields, WrittenWithoutTrailingBlanksReadBackPadded) {
     std::size_t replaced = 0;
     EXPECT_EQ(header_field_text(h, mode, replaced), " ");  // a blank operation mode stays
     EXPECT_EQ(header_field_text(h, van, replaced), "");
-    EXPECT_TRUE(header_field_store(h, van, "  AB "));
+    EXPECT_TRUE(header_field_store(h, van, "  AB ", replaced));
     EXPECT_EQ(std::string(h.field(1, 12)), "AB          ");
     EXPECT_EQ(header_field_text(h, van, replaced), "AB");
-    EXPECT_TRUE(header_field_store(h, mode, ""));  // empty: a blank
+    EXPECT_TRUE(header_field_store(h, mode, "", replaced));  // empty: a blank
     // The blank content is compared with the trimmed, empty text: a change again.
-    EXPECT_TRUE(header_field_store(h, mode, " "));
+    EXPECT_TRUE(header_field_store(h, mode, " ", replaced));
     EXPECT_EQ(h.bytes[0], ' ');
-    EXPECT_TRUE(header_field_store(h, mode, "1X"));
+    EXPECT_TRUE(header_field_store(h, mode, "1X", replaced));
     EXPECT_EQ(h.bytes[0], '1');
     // A field compares at its full width: a shorter text always counts as a change.
-    EXPECT_TRUE(header_field_store(h, van, "AB"));
-    EXPECT_TRUE(header_field_store(h, *header_field("JPC21"), "CII300"));
-    EXPECT_FALSE(header_field_store(h, *header_field("JPC21"), "CII300"));
+    EXPECT_TRUE(header_field_store(h, van, "AB", replaced));
+    EXPECT_TRUE(header_field_store(h, *header_field("JPC21"), "CII300", replaced));
+    EXPECT_FALSE(header_field_store(h, *header_field("JPC21"), "CII300", replaced));
     EXPECT_EQ(header_field("JPC13"), nullptr);
     h.bytes[81] = 'Z';
     h.bytes[145] = 'Q';
@@ -221,6 +260,15 @@ TEST(HeaderFields, WrittenWithoutTrailingBlanksReadBackPadded) {
     EXPECT_EQ(h.bytes[81], ' ');
     EXPECT_EQ(h.bytes[145], 'E');
     EXPECT_EQ(replaced, 0u);
+    // Characters without a code are "?", each counted; a "?" of the text is none.
+    EXPECT_TRUE(header_field_store(h, *header_field("JPC21"), "é?€", replaced));
+    EXPECT_EQ(std::string(h.field(139, 6)), "???   ");
+    EXPECT_TRUE(header_field_store(h, mode, "亜", replaced));
+    EXPECT_EQ(h.bytes[0], '?');
+    EXPECT_EQ(replaced, 3u);
+    h.bytes[140] = '\x81';
+    EXPECT_EQ(header_field_text(h, *header_field("JPC21"), replaced), "???");
+    EXPECT_EQ(replaced, 4u);
 }
 
 // ---- Encodings ------------------------------------------------------------------------------

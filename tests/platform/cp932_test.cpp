@@ -120,15 +120,19 @@ TEST(Cp932CodeTables, OneWayCodesAndDuplicates) {
     EXPECT_EQ(t.character(0x879A), 0x2235);
 }
 
-// Character by character through the tables: every "?" that stands for something is counted.
+// Character by character through the tables: a lead byte always takes the byte after it, and
+// every "?" that stands for something is counted.
 TEST(Cp932CodeTables, AppendCountsEveryReplacement) {
     struct Case {
         const char* name;
         std::string bytes, utf8;
         std::size_t replaced;
     } to_utf8[] = {
-        {"Text", "A\x88\x9F\xB1", "A亜ｱ", 0},         {"LeadByteAtTheEnd", "A\x81", "A?", 1},
-        {"PairWithoutCharacter", "\x85\x40", "?", 1}, {"ByteWithoutCharacter", "\xA0", "?", 1},
+        {"Text", "A\x88\x9F\xB1", "A亜ｱ", 0},
+        {"LeadByteWithANonTrailByte", "\x81\x30Z", "?Z", 1},
+        {"LeadByteAtTheEnd", "A\x81", "A?", 1},
+        {"PairWithoutCharacter", "\x85\x40", "?", 1},
+        {"ByteWithoutCharacter", "\xA0", "?", 1},
         {"QuestionMarkItself", "?", "?", 0},
     };
     for (const auto& c : to_utf8) {
