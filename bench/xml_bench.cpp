@@ -2,12 +2,17 @@
 // benchmark's layout (ORDER001 of the fixture masters, its documents in Shift_JIS): CII to XML
 // and XML to CII, next to the codec's encoding and decoding of the same messages and to
 // libxml2's bare streaming walk of the same document (its reader node by node, and its push
-// parser without callbacks, which the converter's reader runs on), all in the same run. Reports
-// MB/s of the CII side and of the XML side, and the peak resident memory of each conversion, which
-// runs in a child process of its own (this program with --convert) so that nothing else
-// counts. The CII file's size in MB comes from EDI_BENCH_MB (default 200; at least that).
+// parser without callbacks over the UTF-8 that the converter's reader decodes and feeds it,
+// with the declared encoding ignored: the parser's part of XML to CII), all in the same run.
+// Reports MB/s of the CII side and of the XML side, and the peak resident memory of each
+// conversion, which runs in a child process of its own (this program with --convert) so that
+// nothing else counts; CII to XML also as a share of the codec's decode of the same file
+// (of_codec_decode), XML to CII of the bare push parse (of_bare_push_parse), both by wall time
+// and by processor time. Each benchmark makes the inputs it needs. The CII file's size in MB
+// comes from EDI_BENCH_MB (default 200; at least that).
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,6 +34,7 @@
 #include "conversion/generated_local_lines.h"
 #include "conversion/local_record.h"
 #include "conversion/xml_codec.h"
+#include "conversion/xml_encoding.h"
 #include "core/database.h"
 #include "support/test_db.h"
 
@@ -50,9 +56,11 @@ struct Site {
     testsupport::TestDatabase db{testsupport::Engine::SQLite, {"db/fixtures/format_masters.sql"}};
     testsupport::TempDir dir;
     fs::path local = dir / "SND.LOC", cii = dir / "SND.CII", xml = dir / "SND.xml",
-             back = dir / "BACK.CII", decoded = dir / "RCV.LOC";
+             utf8 = dir / "SND.utf8.xml", back = dir / "BACK.CII", decoded = dir / "RCV.LOC";
     std::uintmax_t cii_bytes = 0, xml_bytes = 0;
     double walk_mb_s = 0;
+    // The bare push parse, MB/s of CII by wall time and by processor time.
+    double push_mb_s = 0, push_cpu_mb_s = 0;
 
     Site() {
         core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
@@ -97,6 +105,18 @@ struct Site {
 Site& site() {
     static Site s;
     return s;
+}
+
+// Wall and processor seconds of one piece of work in this process.
+struct Timed {
+    double secs = 0, cpu_secs = 0;
+};
+template <typename F>
+Timed timed(F&& work) {
+    const auto start = Clock::now();
+    const std::clock_t cpu = std::clock();
+    work();
+    return {seconds_since(start), static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
 }
 
 struct ChildRun {
@@ -183,6 +203,10 @@ void codec_encode(benchmark::State& state) {
 void cii_to_xml(benchmark::State& state) {
     Site& s = site();
     for (auto _ : state) {
+        // The codec's decode of the same file, just before, for the share.
+        bool decoded = false;
+        const Timed codec = timed([&] { decoded = s.codec("2", s.cii, s.decoded); });
+        if (!decoded) state.SkipWithError("the codec did not decode");
         fs::remove(s.xml);
         const auto start = Clock::now();
         const ChildRun run = convert_in_child(s.cii, s.xml);
@@ -191,12 +215,49 @@ void cii_to_xml(benchmark::State& state) {
         s.xml_bytes = fs::exists(s.xml) ? fs::file_size(s.xml) : 0;
         report(state, secs);
         report_child(state, run);
+        state.counters["of_codec_decode"] = codec.secs / secs;
+        if (run.cpu_seconds > 0)
+            state.counters["of_codec_decode_cpu"] = codec.cpu_secs / run.cpu_seconds;
     }
+}
+
+// The document, made by the converter when no benchmark before made it.
+bool ensure_xml(Site& s) {
+    if (!fs::exists(s.xml) && convert_in_child(s.cii, s.xml).peak_rss_mb < 0) return false;
+    s.xml_bytes = fs::file_size(s.xml);
+    return true;
+}
+
+// The document as the converter's reader hands it to the parser: decoded to UTF-8 by the
+// reader's own decoder.
+bool ensure_utf8(Site& s) {
+    if (fs::exists(s.utf8)) return true;
+    if (!ensure_xml(s)) return false;
+    std::FILE* in = std::fopen(s.xml.c_str(), "rb");
+    std::FILE* out = std::fopen(s.utf8.c_str(), "wb");
+    bool ok = in && out;
+    std::string head(1 << 16, '\0'), text;
+    head.resize(ok ? std::fread(head.data(), 1, head.size(), in) : 0);
+    const auto sniff = conversion::xml::sniff_encoding(head);
+    conversion::xml::TextDecoder decoder(sniff.encoding);
+    std::string piece = head.substr(sniff.bom_length);
+    while (ok && !piece.empty()) {
+        text.clear();
+        ok = decoder.decode(piece, text) &&
+             std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        piece.resize(1 << 16);
+        piece.resize(std::fread(piece.data(), 1, piece.size(), in));
+    }
+    ok = ok && decoder.finish();
+    if (in) std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
 }
 
 // libxml2's streaming reader over the document, node by node, doing nothing with the nodes.
 void bare_walk(benchmark::State& state) {
     Site& s = site();
+    if (!ensure_xml(s)) return state.SkipWithError("no document to walk");
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::clock_t cpu = std::clock();
@@ -219,17 +280,20 @@ void bare_walk(benchmark::State& state) {
     }
 }
 
-// libxml2's push parser over the document, 64 KiB at a time, with no SAX callback at all.
+// libxml2's push parser, 64 KiB at a time and with no SAX callback at all, over the document
+// in UTF-8 with its declared encoding ignored, as the converter's reader feeds it.
 void bare_push_parse(benchmark::State& state) {
     Site& s = site();
+    if (!ensure_utf8(s)) return state.SkipWithError("no UTF-8 document to parse");
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::clock_t cpu = std::clock();
         xmlSAXHandler sax{};
         sax.initialized = XML_SAX2_MAGIC;
         xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-        xmlCtxtUseOptions(parser, XML_PARSE_NONET);
-        std::FILE* f = std::fopen(s.xml.c_str(), "rb");
+        xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC);
+        xmlSwitchEncoding(parser, XML_CHAR_ENCODING_UTF8);
+        std::FILE* f = std::fopen(s.utf8.c_str(), "rb");
         std::vector<char> chunk(1 << 16);
         int r = 0;
         for (;;) {
@@ -245,11 +309,14 @@ void bare_push_parse(benchmark::State& state) {
         report(state, secs);
         state.counters["cii_MB_per_cpu_s"] = mb(s.cii_bytes) / cpu_secs;
         state.counters["xml_MB_per_cpu_s"] = mb(s.xml_bytes) / cpu_secs;
+        s.push_mb_s = mb(s.cii_bytes) / secs;
+        s.push_cpu_mb_s = mb(s.cii_bytes) / cpu_secs;
     }
 }
 
 void xml_to_cii(benchmark::State& state) {
     Site& s = site();
+    if (!ensure_xml(s)) return state.SkipWithError("no document to read");
     for (auto _ : state) {
         fs::remove(s.back);
         const auto start = Clock::now();
@@ -264,6 +331,12 @@ void xml_to_cii(benchmark::State& state) {
         if (s.walk_mb_s > 0 && run.cpu_seconds > 0) {
             state.counters["of_bare_walk"] = mb(s.xml_bytes) / run.cpu_seconds / s.walk_mb_s;
         }
+        if (s.push_mb_s > 0)
+            state.counters["of_bare_push_parse"] = mb(s.cii_bytes) / secs / s.push_mb_s;
+        if (s.push_cpu_mb_s > 0 && run.cpu_seconds > 0) {
+            state.counters["of_bare_push_parse_cpu"] =
+                mb(s.cii_bytes) / run.cpu_seconds / s.push_cpu_mb_s;
+        }
     }
 }
 
@@ -273,7 +346,7 @@ void register_all() {
              {"Xml/CodecEncodeLocalToCii", codec_encode},
              {"Xml/CiiToXml", cii_to_xml},
              {"Xml/Baseline_Libxml2BareStreamingWalk", bare_walk},
-             {"Xml/Baseline_Libxml2BarePushParse", bare_push_parse},
+             {"Xml/Baseline_Libxml2BarePushParseOfUtf8", bare_push_parse},
              {"Xml/XmlToCii", xml_to_cii}}) {
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseRealTime()->Unit(
             benchmark::kMillisecond);

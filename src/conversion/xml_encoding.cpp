@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cstdio>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/utf16.h"
@@ -397,35 +398,77 @@ bool TextDecoder::decode(std::string_view in, std::string& out) {
     return true;
 }
 
+namespace {
+
+// The UTF-8 bytes of the character of every CP932 code, low byte first, with their number in
+// the top byte; 0 for a code without a character. A whole document is decoded through it.
+class Utf8OfCode {
+  public:
+    Utf8OfCode() : packed_(0x10000, 0) {
+        const platform::cp932::CodeTables& t = platform::cp932::code_tables();
+        for (std::uint32_t code = 0; code < 0x10000; ++code) {
+            const std::uint16_t c = t.character(static_cast<std::uint16_t>(code));
+            if (c == kNone) continue;
+            std::string u;
+            platform::utf8::append(u, c);
+            std::uint32_t v = static_cast<std::uint32_t>(u.size()) << 24;
+            for (std::size_t k = 0; k < u.size(); ++k) {
+                v |= static_cast<std::uint32_t>(static_cast<unsigned char>(u[k])) << (8 * k);
+            }
+            packed_[code] = v;
+        }
+    }
+    std::uint32_t operator[](std::uint32_t code) const { return packed_[code]; }
+
+  private:
+    std::vector<std::uint32_t> packed_;
+};
+
+const Utf8OfCode& utf8_of_code() {
+    static const Utf8OfCode t;
+    return t;
+}
+
+}  // namespace
+
 std::size_t TextDecoder::decode_cp932(std::string_view in, std::string& out) {
-    const platform::cp932::CodeTables& t = platform::cp932::code_tables();
+    const Utf8OfCode& t = utf8_of_code();
+    // At most three bytes of UTF-8 for each byte: written in place, the rest cut off after.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * in.size());
+    char* p = out.data() + at;
+    const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+    const std::size_t n = in.size();
     std::size_t i = 0;
-    while (i < in.size()) {
-        const auto b = static_cast<unsigned char>(in[i]);
+    while (i < n) {
+        const unsigned char b = s[i];
         if (b < 0x80) {
-            std::size_t j = i + 1;
-            while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
-            out.append(in.substr(i, j - i));
-            i = j;
+            *p++ = static_cast<char>(b);
+            ++i;
             continue;
         }
-        std::uint16_t c;
-        std::size_t n = 1;
+        std::uint32_t u;
+        std::size_t used = 1;
         if (platform::cp932::is_lead_byte(b)) {
-            if (i + 1 >= in.size()) return i;  // the trail byte comes with the next piece
-            c = t.character(b, static_cast<unsigned char>(in[i + 1]));
-            n = 2;
+            if (i + 1 >= n) break;  // the trail byte comes with the next piece
+            u = t[b * 256u + s[i + 1]];
+            used = 2;
         } else {
-            c = t.character(b);
+            u = t[b];
         }
-        if (c == kNone) {
+        if (u == 0) {
             failed_ = true;
             error_offset_ = consumed_ + i;
-            return i;
+            break;
         }
-        platform::utf8::append(out, static_cast<char32_t>(c));
-        i += n;
+        const std::size_t len = u >> 24;
+        p[0] = static_cast<char>(u & 0xFF);
+        p[1] = static_cast<char>((u >> 8) & 0xFF);
+        p[2] = static_cast<char>((u >> 16) & 0xFF);
+        p += len;
+        i += used;
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return i;
 }
 

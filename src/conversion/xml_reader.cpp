@@ -7,8 +7,11 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 #include "conversion/file_handle.h"
 #include "conversion/xml_encoding.h"
@@ -48,38 +51,55 @@ struct DocumentReader::Input {
     std::string raw, out;
 };
 
-// The parser's callbacks: every start tag, end tag and text becomes a queued event; a
-// document type declaration stops the parser.
+// The batches between the reader's thread and the walker: the walker holds one, the thread
+// fills the others in turn, and waits when none is free.
+struct DocumentReader::Pipeline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<Batch>> free, full;
+    bool cancelled = false;
+    std::thread thread;
+};
+
+// The parser's callbacks, on the reader's thread: every start tag, end tag and text becomes an
+// event of the batch being filled; a document type declaration stops the parser.
 struct DocumentReader::Callbacks {
     static DocumentReader& reader(void* ctx) {
         return *static_cast<DocumentReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
     static void push(DocumentReader& r, Node node, int depth, std::string_view s) {
-        r.events_.push_back(Event{node, depth, r.arena_.size(), s.size()});
-        r.arena_.append(s);
+        Batch& b = *r.fill_;
+        b.events.push_back(Event{node, depth, b.arena.size(), s.size()});
+        b.arena.append(s);
     }
-    static std::string qualified(const xmlChar* prefix, const xmlChar* local) {
-        std::string name;
+    static void refuse(DocumentReader& r, std::string why) {
+        if (r.fill_->error.empty()) r.fill_->error = std::move(why);
+    }
+    // An element's name: the prefix, ":" and the local name, straight into the arena.
+    static void push_name(DocumentReader& r, Node node, int depth, const xmlChar* prefix,
+                          const xmlChar* local) {
+        Batch& b = *r.fill_;
+        const std::size_t at = b.arena.size();
         if (prefix) {
-            name = reinterpret_cast<const char*>(prefix);
-            name += ':';
+            b.arena.append(reinterpret_cast<const char*>(prefix));
+            b.arena.push_back(':');
         }
-        name += reinterpret_cast<const char*>(local);
-        return name;
+        b.arena.append(reinterpret_cast<const char*>(local));
+        b.events.push_back(Event{node, depth, at, b.arena.size() - at});
     }
     static void start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int,
                       const xmlChar**, int, int, const xmlChar**) {
         DocumentReader& r = reader(ctx);
         if (r.depth_ >= kMaxElementDepth) {
-            r.set_error("XML階層超過 (" + std::to_string(kMaxElementDepth) + "を超える)");
+            refuse(r, "XML階層超過 (" + std::to_string(kMaxElementDepth) + "を超える)");
             xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
             return;
         }
-        push(r, Node::Element, r.depth_++, qualified(prefix, local));
+        push_name(r, Node::Element, r.depth_++, prefix, local);
     }
     static void end(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
         DocumentReader& r = reader(ctx);
-        push(r, Node::EndElement, --r.depth_, qualified(prefix, local));
+        push_name(r, Node::EndElement, --r.depth_, prefix, local);
     }
     static void characters(void* ctx, const xmlChar* text, int len) {
         DocumentReader& r = reader(ctx);
@@ -87,14 +107,14 @@ struct DocumentReader::Callbacks {
              std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(len)));
     }
     static void doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-        reader(ctx).set_error("XML DOCTYPE拒否 (文書型宣言を持つ文書は読まない)");
+        refuse(reader(ctx), "XML DOCTYPE拒否 (文書型宣言を持つ文書は読まない)");
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
     }
     static xmlEntityPtr entity(void* ctx, const xmlChar* name) {
         // Only the five of XML itself; no other entity exists in a document without a DTD.
         xmlEntityPtr predefined = xmlGetPredefinedEntity(name);
         if (!predefined) {
-            reader(ctx).set_error("XML実体参照拒否");
+            refuse(reader(ctx), "XML実体参照拒否");
             xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
         }
         return predefined;
@@ -105,13 +125,21 @@ struct DocumentReader::Callbacks {
         while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
             message.pop_back();
         }
-        reader(ctx).set_error("XML解析エラー " + std::to_string(e->line) + "行: " + message);
+        refuse(reader(ctx), "XML解析エラー " + std::to_string(e->line) + "行: " + message);
     }
 };
 
 DocumentReader::DocumentReader() = default;
 
 DocumentReader::~DocumentReader() {
+    if (pipeline_) {
+        {
+            std::lock_guard lock(pipeline_->mutex);
+            pipeline_->cancelled = true;
+        }
+        pipeline_->changed.notify_all();
+        pipeline_->thread.join();
+    }
     if (parser_) xmlFreeParserCtxt(as_parser(parser_));
 }
 
@@ -175,19 +203,70 @@ bool DocumentReader::open(const std::filesystem::path& file) {
         xmlSwitchEncoding(parser, XML_CHAR_ENCODING_UTF8);
     }
     input_->raw = head.substr(sniff.bom_length);
+    if (failed()) return true;
+    batch_ = std::make_unique<Batch>();
+    pipeline_ = std::make_unique<Pipeline>();
+    for (int k = 0; k < 2; ++k) pipeline_->free.push_back(std::make_unique<Batch>());
+    pipeline_->thread = std::thread([this] { produce(); });
     return true;
 }
 
-// Hands the parser the next piece of the document; false once nothing more can come.
-bool DocumentReader::feed() {
-    if (ended_ || failed() || !parser_) return false;
+void DocumentReader::produce() {
+    xmlSetGenericErrorFunc(nullptr, silent);  // the setting is the thread's own
+    Pipeline& p = *pipeline_;
+    for (;;) {
+        std::unique_ptr<Batch> b;
+        {
+            std::unique_lock lock(p.mutex);
+            p.changed.wait(lock, [&] { return p.cancelled || !p.free.empty(); });
+            if (p.cancelled) return;
+            b = std::move(p.free.front());
+            p.free.pop_front();
+        }
+        feed(*b);
+        const bool done = b->last || !b->error.empty();
+        {
+            std::lock_guard lock(p.mutex);
+            p.full.push_back(std::move(b));
+        }
+        p.changed.notify_all();
+        if (done) return;
+    }
+}
+
+bool DocumentReader::take_batch() {
+    if (!pipeline_ || batch_->last || failed()) return false;
+    Pipeline& p = *pipeline_;
+    {
+        std::unique_lock lock(p.mutex);
+        p.free.push_back(std::move(batch_));
+        p.changed.notify_all();
+        p.changed.wait(lock, [&] { return !p.full.empty(); });
+        batch_ = std::move(p.full.front());
+        p.full.pop_front();
+    }
+    next_ = 0;
+    // A failure the parser found in the piece counts before the nodes it gave.
+    if (!batch_->error.empty()) {
+        set_error(batch_->error);
+        return false;
+    }
+    return true;
+}
+
+// Hands the parser the next piece of the document, its events into `b`.
+void DocumentReader::feed(Batch& b) {
+    b.events.clear();
+    b.arena.clear();
+    b.error.clear();
+    b.last = false;
     Input& in = *input_;
     if (in.raw.empty()) {
         in.raw.resize(kChunk);
         in.raw.resize(std::fread(in.raw.data(), 1, kChunk, in.file.get()));
         if (in.raw.empty() && std::ferror(in.file.get())) {
-            set_error("XMLファイル読込エラー");
-            return false;
+            b.error = "XMLファイル読込エラー";
+            return;
         }
     }
     const bool last = in.raw.empty();
@@ -195,34 +274,30 @@ bool DocumentReader::feed() {
     if (in.decoder) {
         in.out.clear();
         if (!in.decoder->decode(in.raw, in.out)) {
-            set_error("XML文字コード不正 (" + std::to_string(in.decoder->error_offset()) +
-                      "バイト目)");
-            return false;
+            b.error =
+                "XML文字コード不正 (" + std::to_string(in.decoder->error_offset()) + "バイト目)";
+            return;
         }
         if (last && !in.decoder->finish()) {
-            set_error("XML文字コード不正 (文書の終わりで文字が切れている)");
-            return false;
+            b.error = "XML文字コード不正 (文書の終わりで文字が切れている)";
+            return;
         }
         piece = in.out;
     }
-    events_.clear();
-    arena_.clear();
-    next_ = 0;
+    fill_ = &b;
     const int r = xmlParseChunk(as_parser(parser_), piece.data(), static_cast<int>(piece.size()),
                                 last ? 1 : 0);
+    fill_ = nullptr;
     in.raw.clear();
-    if (r != 0 && !failed()) set_error("XML解析エラー");
-    if (last) ended_ = true;
-    return !events_.empty() || !last;
+    if (r != 0 && b.error.empty()) b.error = "XML解析エラー";
+    b.last = last;
 }
 
 bool DocumentReader::next() {
-    while (next_ >= events_.size()) {
-        if (failed() || !feed()) return false;
+    while (!batch_ || next_ >= batch_->events.size()) {
+        if (!take_batch()) return false;
     }
-    // A failure the parser found in the piece counts before the nodes it gave.
-    if (failed()) return false;
-    current_ = events_[next_++];
+    current_ = batch_->events[next_++];
     return true;
 }
 

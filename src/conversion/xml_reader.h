@@ -1,6 +1,8 @@
 // Reads an XML message document node by node: libxml2's push parser takes the document a
 // piece at a time and its SAX events are queued for the walker, so that memory stays bounded
-// by one piece whatever the document's size, and no tree is built. Documents come from
+// by a few pieces whatever the document's size, and no tree is built. The pieces are read,
+// decoded and parsed on a thread of the reader's own while the caller walks the events of the
+// piece before, two pieces ahead at most. Documents come from
 // partners and are not trusted: no DTD is loaded, no entity is expanded, nothing is fetched,
 // a document with a DOCTYPE is refused, and so is nesting deeper than the converter's cap.
 // Shift_JIS (as CP932), UTF-16 and ISO-2022-JP are decoded here, before the parser.
@@ -41,7 +43,7 @@ class DocumentReader {
     Node node() const { return current_.node; }
     // The element's name (Element, EndElement).
     std::string_view name() const {
-        return std::string_view(arena_).substr(current_.at, current_.size);
+        return std::string_view(batch_->arena).substr(current_.at, current_.size);
     }
     // The text (Text: character data, CDATA and white space), UTF-8.
     std::string_view text() const { return name(); }
@@ -55,28 +57,42 @@ class DocumentReader {
     // own refusal.
     const std::string& error() const { return error_; }
 
-    void set_error(std::string why);
-
     // What the parser's callbacks queue: a node with its depth and its name or text.
     struct Event {
         Node node;
         int depth;
         std::size_t at, size;  // of the name or text in the arena
     };
+    // The events of one piece of the document, and why the document could not be read further
+    // when that came up in it: a failure counts before the nodes of its piece.
+    struct Batch {
+        std::vector<Event> events;
+        std::string arena;
+        std::string error;
+        bool last = false;  // nothing comes after it
+    };
     struct Input;
     struct Callbacks;
+    struct Pipeline;
 
   private:
-    bool feed();
+    void set_error(std::string why);
+    // The reader's thread: pieces into batches until the end, a failure or the reader's end.
+    void produce();
+    // Fills one batch from the next piece of the document.
+    void feed(Batch& b);
+    // The next batch from the reader's thread; false once none can come.
+    bool take_batch();
 
     std::unique_ptr<Input> input_;
-    void* parser_ = nullptr;  // xmlParserCtxtPtr
-    std::vector<Event> events_;
-    std::string arena_;
-    std::size_t next_ = 0;  // the next event to hand out
+    void* parser_ = nullptr;  // xmlParserCtxtPtr, the reader's thread's once it runs
+    std::unique_ptr<Pipeline> pipeline_;
+    std::unique_ptr<Batch> batch_;  // the batch handed out now
+    std::size_t next_ = 0;          // its next event
     Event current_{Node::Other, 0, 0, 0};
-    int depth_ = 0;       // of the parser's position
-    bool ended_ = false;  // the whole document went to the parser
+    // The reader's thread's own: the batch being filled and the parser's depth.
+    Batch* fill_ = nullptr;
+    int depth_ = 0;
     std::string error_;
 };
 
