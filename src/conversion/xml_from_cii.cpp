@@ -64,6 +64,7 @@ class CiiToXml final : public CiiRecordWalker {
     std::vector<std::int32_t> P_, closed_;
     std::vector<std::string> group_names_, occurrence_names_;
     std::vector<std::string> item_names_;  // the element name of each row of the layout
+    std::string last_checked_name_;        // the occurrence name checked last
     std::string value_;
 };
 
@@ -293,9 +294,13 @@ bool CiiToXml::open_occurrence() {
     } else {
         name = group_names_[d_] + "R";
     }
-    if (!is_xml_name(name) || !out_.can_write_name(name)) {
-        stop(Failure, "XML要素名不正 " + name);
-        return false;
+    // Occurrences repeat their names: each is checked once.
+    if (name != last_checked_name_) {
+        if (!is_xml_name(name) || !out_.can_write_name(name)) {
+            stop(Failure, "XML要素名不正 " + name);
+            return false;
+        }
+        last_checked_name_ = name;
     }
     out_.line_break();
     out_.spaces(4 * d_ - 2);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -44,21 +45,69 @@ xmlParserCtxtPtr as_parser(void* p) { return static_cast<xmlParserCtxtPtr>(p); }
 
 }  // namespace
 
+// Buffers handed from one thread to the next: the one side fills free buffers, the other takes
+// them full and gives them back; a side waits while there is none for it. Cancelling ends
+// every wait with no buffer.
+template <typename T>
+class Handoff {
+  public:
+    explicit Handoff(int buffers) {
+        for (int k = 0; k < buffers; ++k) free_.push_back(std::make_unique<T>());
+    }
+    std::unique_ptr<T> take_free() { return take(free_); }
+    std::unique_ptr<T> take_full() { return take(full_); }
+    void put_full(std::unique_ptr<T> b) { put(full_, std::move(b)); }
+    void give_back(std::unique_ptr<T> b) { put(free_, std::move(b)); }
+    void cancel() {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    std::unique_ptr<T> take(std::deque<std::unique_ptr<T>>& from) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || !from.empty(); });
+        if (cancelled_) return nullptr;
+        std::unique_ptr<T> b = std::move(from.front());
+        from.pop_front();
+        return b;
+    }
+    void put(std::deque<std::unique_ptr<T>>& to, std::unique_ptr<T> b) {
+        {
+            std::lock_guard lock(mutex_);
+            to.push_back(std::move(b));
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<T>> free_, full_;
+    bool cancelled_ = false;
+};
+
 // The document's bytes as the parser takes them: decoded to UTF-8 where the reader decodes.
 struct DocumentReader::Input {
     FileHandle file;
     std::unique_ptr<TextDecoder> decoder;  // none: the bytes go to the parser as they are
-    std::string raw, out;
+    std::string raw;
 };
 
-// The batches between the reader's thread and the walker: the walker holds one, the thread
-// fills the others in turn, and waits when none is free.
+// One piece of the document for the parser, or why it could not be read or decoded.
+struct DocumentReader::Piece {
+    std::string text, error;
+    bool last = false;
+};
+
+// The two threads of the reader, the one reading and decoding pieces, the other parsing them
+// into batches of events, each at most four buffers ahead of the next.
 struct DocumentReader::Pipeline {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::unique_ptr<Batch>> free, full;
-    bool cancelled = false;
-    std::thread thread;
+    Handoff<Piece> pieces{4};
+    Handoff<Batch> batches{4};
+    std::thread decoding, parsing;
 };
 
 // The parser's callbacks, on the reader's thread: every start tag, end tag and text becomes an
@@ -69,23 +118,27 @@ struct DocumentReader::Callbacks {
     }
     static void push(DocumentReader& r, Node node, int depth, std::string_view s) {
         Batch& b = *r.fill_;
-        b.events.push_back(Event{node, depth, b.arena.size(), s.size()});
+        b.events.push_back(Event{node, depth, nullptr, b.arena.size(), s.size()});
         b.arena.append(s);
     }
     static void refuse(DocumentReader& r, std::string why) {
         if (r.fill_->error.empty()) r.fill_->error = std::move(why);
     }
-    // An element's name: the prefix, ":" and the local name, straight into the arena.
+    // An element's name: the local name as the parser's dictionary holds it; with a prefix,
+    // the prefix, ":" and the local name in the arena.
     static void push_name(DocumentReader& r, Node node, int depth, const xmlChar* prefix,
                           const xmlChar* local) {
         Batch& b = *r.fill_;
-        const std::size_t at = b.arena.size();
-        if (prefix) {
-            b.arena.append(reinterpret_cast<const char*>(prefix));
-            b.arena.push_back(':');
+        const char* name = reinterpret_cast<const char*>(local);
+        if (!prefix) {
+            b.events.push_back(Event{node, depth, name, 0, std::strlen(name)});
+            return;
         }
-        b.arena.append(reinterpret_cast<const char*>(local));
-        b.events.push_back(Event{node, depth, at, b.arena.size() - at});
+        const std::size_t at = b.arena.size();
+        b.arena.append(reinterpret_cast<const char*>(prefix));
+        b.arena.push_back(':');
+        b.arena.append(name);
+        b.events.push_back(Event{node, depth, nullptr, at, b.arena.size() - at});
     }
     static void start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int,
                       const xmlChar**, int, int, const xmlChar**) {
@@ -133,12 +186,10 @@ DocumentReader::DocumentReader() = default;
 
 DocumentReader::~DocumentReader() {
     if (pipeline_) {
-        {
-            std::lock_guard lock(pipeline_->mutex);
-            pipeline_->cancelled = true;
-        }
-        pipeline_->changed.notify_all();
-        pipeline_->thread.join();
+        pipeline_->batches.cancel();
+        pipeline_->pieces.cancel();
+        pipeline_->parsing.join();
+        pipeline_->decoding.join();
     }
     if (parser_) xmlFreeParserCtxt(as_parser(parser_));
 }
@@ -206,45 +257,45 @@ bool DocumentReader::open(const std::filesystem::path& file) {
     if (failed()) return true;
     batch_ = std::make_unique<Batch>();
     pipeline_ = std::make_unique<Pipeline>();
-    for (int k = 0; k < 2; ++k) pipeline_->free.push_back(std::make_unique<Batch>());
-    pipeline_->thread = std::thread([this] { produce(); });
+    pipeline_->decoding = std::thread([this] { decode_pieces(); });
+    pipeline_->parsing = std::thread([this] { parse_pieces(); });
     return true;
 }
 
-void DocumentReader::produce() {
-    xmlSetGenericErrorFunc(nullptr, silent);  // the setting is the thread's own
-    Pipeline& p = *pipeline_;
+void DocumentReader::decode_pieces() {
+    Handoff<Piece>& pieces = pipeline_->pieces;
     for (;;) {
-        std::unique_ptr<Batch> b;
-        {
-            std::unique_lock lock(p.mutex);
-            p.changed.wait(lock, [&] { return p.cancelled || !p.free.empty(); });
-            if (p.cancelled) return;
-            b = std::move(p.free.front());
-            p.free.pop_front();
-        }
-        feed(*b);
+        std::unique_ptr<Piece> p = pieces.take_free();
+        if (!p) return;
+        read_piece(*p);
+        const bool done = p->last || !p->error.empty();
+        pieces.put_full(std::move(p));
+        if (done) return;
+    }
+}
+
+void DocumentReader::parse_pieces() {
+    xmlSetGenericErrorFunc(nullptr, silent);  // the setting is the thread's own
+    Handoff<Piece>& pieces = pipeline_->pieces;
+    Handoff<Batch>& batches = pipeline_->batches;
+    for (;;) {
+        std::unique_ptr<Piece> p = pieces.take_full();
+        if (!p) return;
+        std::unique_ptr<Batch> b = batches.take_free();
+        if (!b) return;
+        parse_piece(*p, *b);
         const bool done = b->last || !b->error.empty();
-        {
-            std::lock_guard lock(p.mutex);
-            p.full.push_back(std::move(b));
-        }
-        p.changed.notify_all();
+        pieces.give_back(std::move(p));
+        batches.put_full(std::move(b));
         if (done) return;
     }
 }
 
 bool DocumentReader::take_batch() {
     if (!pipeline_ || batch_->last || failed()) return false;
-    Pipeline& p = *pipeline_;
-    {
-        std::unique_lock lock(p.mutex);
-        p.free.push_back(std::move(batch_));
-        p.changed.notify_all();
-        p.changed.wait(lock, [&] { return !p.full.empty(); });
-        batch_ = std::move(p.full.front());
-        p.full.pop_front();
-    }
+    Handoff<Batch>& batches = pipeline_->batches;
+    batches.give_back(std::move(batch_));
+    batch_ = batches.take_full();
     next_ = 0;
     // A failure the parser found in the piece counts before the nodes it gave.
     if (!batch_->error.empty()) {
@@ -254,43 +305,44 @@ bool DocumentReader::take_batch() {
     return true;
 }
 
-// Hands the parser the next piece of the document, its events into `b`.
-void DocumentReader::feed(Batch& b) {
-    b.events.clear();
-    b.arena.clear();
-    b.error.clear();
-    b.last = false;
+// Reads the next piece of the document and decodes it where the reader decodes.
+void DocumentReader::read_piece(Piece& p) {
+    p.text.clear();
+    p.error.clear();
+    p.last = false;
     Input& in = *input_;
     if (in.raw.empty()) {
         in.raw.resize(kChunk);
         in.raw.resize(std::fread(in.raw.data(), 1, kChunk, in.file.get()));
         if (in.raw.empty() && std::ferror(in.file.get())) {
-            b.error = "XMLファイル読込エラー";
+            p.error = "XMLファイル読込エラー";
             return;
         }
     }
-    const bool last = in.raw.empty();
-    std::string_view piece = in.raw;
-    if (in.decoder) {
-        in.out.clear();
-        if (!in.decoder->decode(in.raw, in.out)) {
-            b.error =
-                "XML文字コード不正 (" + std::to_string(in.decoder->error_offset()) + "バイト目)";
-            return;
-        }
-        if (last && !in.decoder->finish()) {
-            b.error = "XML文字コード不正 (文書の終わりで文字が切れている)";
-            return;
-        }
-        piece = in.out;
+    p.last = in.raw.empty();
+    if (!in.decoder) {
+        p.text.swap(in.raw);
+    } else if (!in.decoder->decode(in.raw, p.text)) {
+        p.error = "XML文字コード不正 (" + std::to_string(in.decoder->error_offset()) + "バイト目)";
+    } else if (p.last && !in.decoder->finish()) {
+        p.error = "XML文字コード不正 (文書の終わりで文字が切れている)";
     }
-    fill_ = &b;
-    const int r = xmlParseChunk(as_parser(parser_), piece.data(), static_cast<int>(piece.size()),
-                                last ? 1 : 0);
-    fill_ = nullptr;
     in.raw.clear();
+}
+
+// Hands the parser one piece of the document, its events into `b`.
+void DocumentReader::parse_piece(const Piece& p, Batch& b) {
+    b.events.clear();
+    b.arena.clear();
+    b.error = p.error;
+    b.last = false;
+    if (!b.error.empty()) return;
+    fill_ = &b;
+    const int r = xmlParseChunk(as_parser(parser_), p.text.data(), static_cast<int>(p.text.size()),
+                                p.last ? 1 : 0);
+    fill_ = nullptr;
     if (r != 0 && b.error.empty()) b.error = "XML解析エラー";
-    b.last = last;
+    b.last = p.last;
 }
 
 bool DocumentReader::next() {

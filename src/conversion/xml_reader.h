@@ -1,8 +1,8 @@
 // Reads an XML message document node by node: libxml2's push parser takes the document a
 // piece at a time and its SAX events are queued for the walker, so that memory stays bounded
-// by a few pieces whatever the document's size, and no tree is built. The pieces are read,
-// decoded and parsed on a thread of the reader's own while the caller walks the events of the
-// piece before, two pieces ahead at most. Documents come from
+// by a few pieces whatever the document's size, and no tree is built. The pieces are read and
+// decoded on one thread of the reader's own and parsed on another while the caller walks the
+// events of the pieces before, each at most four pieces ahead of the next. Documents come from
 // partners and are not trusted: no DTD is loaded, no entity is expanded, nothing is fetched,
 // a document with a DOCTYPE is refused, and so is nesting deeper than the converter's cap.
 // Shift_JIS (as CP932), UTF-16 and ISO-2022-JP are decoded here, before the parser.
@@ -43,6 +43,7 @@ class DocumentReader {
     Node node() const { return current_.node; }
     // The element's name (Element, EndElement).
     std::string_view name() const {
+        if (current_.interned) return std::string_view(current_.interned, current_.size);
         return std::string_view(batch_->arena).substr(current_.at, current_.size);
     }
     // The text (Text: character data, CDATA and white space), UTF-8.
@@ -61,7 +62,10 @@ class DocumentReader {
     struct Event {
         Node node;
         int depth;
-        std::size_t at, size;  // of the name or text in the arena
+        // The name or text: in the parser's dictionary of names, which lasts as long as the
+        // parser, or else in the batch's arena at `at`.
+        const char* interned;
+        std::size_t at, size;
     };
     // The events of one piece of the document, and why the document could not be read further
     // when that came up in it: a failure counts before the nodes of its piece.
@@ -72,16 +76,19 @@ class DocumentReader {
         bool last = false;  // nothing comes after it
     };
     struct Input;
+    struct Piece;
     struct Callbacks;
     struct Pipeline;
 
   private:
     void set_error(std::string why);
-    // The reader's thread: pieces into batches until the end, a failure or the reader's end.
-    void produce();
-    // Fills one batch from the next piece of the document.
-    void feed(Batch& b);
-    // The next batch from the reader's thread; false once none can come.
+    // The reader's threads, until the end of the document, a failure or the reader's end:
+    // pieces read and decoded, and pieces parsed into batches.
+    void decode_pieces();
+    void parse_pieces();
+    void read_piece(Piece& p);
+    void parse_piece(const Piece& p, Batch& b);
+    // The next batch from the parsing thread; false once none can come.
     bool take_batch();
 
     std::unique_ptr<Input> input_;
@@ -89,8 +96,8 @@ class DocumentReader {
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<Batch> batch_;  // the batch handed out now
     std::size_t next_ = 0;          // its next event
-    Event current_{Node::Other, 0, 0, 0};
-    // The reader's thread's own: the batch being filled and the parser's depth.
+    Event current_{Node::Other, 0, nullptr, 0, 0};
+    // The parsing thread's own: the batch being filled and the parser's depth.
     Batch* fill_ = nullptr;
     int depth_ = 0;
     std::string error_;
