@@ -24,17 +24,15 @@ std::string to_utf8(std::u16string_view units) {
 }
 
 std::size_t le_from_utf8(std::string& bytes, std::string_view utf8, char32_t replacement) {
-    std::size_t replaced = 0;
-    bytes.reserve(bytes.size() + 2 * utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = utf8::next(utf8, i);
-        if (c == utf8::BROKEN) {
-            c = replacement;
-            ++replaced;
-        }
-        append_le_code_point(bytes, c);
-    }
-    return replaced;
+    // The code units go out as their two bytes each.
+    struct LittleEndian {
+        using value_type = char16_t;
+        std::string& bytes;
+        std::size_t size() const { return bytes.size() / 2; }
+        void reserve(std::size_t units) { bytes.reserve(2 * units); }
+        void push_back(char16_t unit) { append_le(bytes, unit); }
+    } out{bytes};
+    return append_from_utf8(out, utf8, replacement);
 }
 
 std::size_t le_to_utf8(std::string& out, std::string_view bytes, char32_t replacement) {
