@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "conversion/file_handle.h"
@@ -257,8 +258,17 @@ bool DocumentReader::open(const std::filesystem::path& file) {
     if (failed()) return true;
     batch_ = std::make_unique<Batch>();
     pipeline_ = std::make_unique<Pipeline>();
-    pipeline_->decoding = std::thread([this] { decode_pieces(); });
-    pipeline_->parsing = std::thread([this] { parse_pieces(); });
+    try {
+        pipeline_->decoding = std::thread([this] { decode_pieces(); });
+        pipeline_->parsing = std::thread([this] { parse_pieces(); });
+    } catch (const std::system_error&) {
+        // No thread to read with: the document is not read.
+        pipeline_->batches.cancel();
+        pipeline_->pieces.cancel();
+        if (pipeline_->decoding.joinable()) pipeline_->decoding.join();
+        pipeline_.reset();
+        set_error("XML解析エラー (読込の準備ができない)");
+    }
     return true;
 }
 
