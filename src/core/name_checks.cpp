@@ -9,10 +9,10 @@ namespace core {
 
 bool CENTER_CODE_CHECK(const std::string& center_code) {
     if (platform::utf8::count(center_code) > 12) return false;
-    if (center_code.find("..") != std::string::npos) return false;
     for (unsigned char c : center_code) {
         if (c < 0x20 || c == 0x7F) return false;  // NUL and the other control characters
         if (c == '/' || c == '\\' || c == '\'' || c == '*' || c == '?') return false;
+        if (c == '%' || c == '.') return false;
     }
     return true;
 }

@@ -9,8 +9,10 @@
 namespace core {
 
 // True when the center code can stand inside a work-file name: at most twelve characters,
-// and none of "/", "\", NUL, a control character, an apostrophe, "*" or "?", and no "..".
-// Blanks, also inner ones, are allowed.
+// and none of "/", "\", NUL, a control character, an apostrophe, "*", "?", "%" or ".".
+// A "%" would be read by the translator as the start of a variable in its parameter lines,
+// and a "." would put the information class behind it where the codec looks for the
+// extension. Blanks, also inner ones, are allowed.
 bool CENTER_CODE_CHECK(const std::string& center_code);
 
 // The text with every character that has a meaning in a regular expression (ECMAScript

@@ -11,7 +11,7 @@ namespace {
 
 TEST(CenterCodeCheck, AcceptsCodesOfUpToTwelveCharactersWithInnerBlanks) {
     for (const std::string code :
-         {"C001", "C 04", "", "ABCDEFGHIJKL", "センタ①センタ①センタ①", "A.B", "A-B+C(1)"}) {
+         {"C001", "C 04", "", "ABCDEFGHIJKL", "センタ①センタ①センタ①", "A-B+C(1)"}) {
         EXPECT_TRUE(CENTER_CODE_CHECK(code)) << code;
     }
 }
@@ -30,7 +30,11 @@ TEST(CenterCodeCheck, RefusesWhatWouldChangeAPathOrAPattern) {
                                               std::string("C\0"
                                                           "1",
                                                           3),
-                                              "C\x7f"};
+                                              "C\x7f",
+                                              "%EDI_OUT%",
+                                              "C%1",
+                                              "A.B",
+                                              "C001."};
     for (const std::string& code : refused) EXPECT_FALSE(CENTER_CODE_CHECK(code)) << code;
 }
 

@@ -278,6 +278,8 @@ TEST_P(Dispatcher, ACenterCodeThatCannotStandInAFileNameOpensNoRun) {
                                               "C?",
                                               "O'NEIL",
                                               "C..1",
+                                              "%EDI_OUT%",
+                                              "C.01",
                                               "ABCDEFGHIJKLM",
                                               std::string("C\0"
                                                           "1",
@@ -288,9 +290,12 @@ TEST_P(Dispatcher, ACenterCodeThatCannotStandInAFileNameOpensNoRun) {
         const long runs = run_count();
         REPROC_PARAM_REC r = request("41", "1");
         r.センターコード = code;
+        ::testing::internal::CaptureStderr();
         EXPECT_TRUE(run(r).empty());
+        const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(r.終了コード, "9999");
         EXPECT_EQ(run_count(), runs);
+        EXPECT_NE(log.find("cannot stand in a work-file name"), std::string::npos) << log;
     }
     REPROC_PARAM_REC inner_blank = request("10", "1");
     inner_blank.センターコード = "C 04";
