@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <filesystem>
+#include <utility>
 
 #include "core/file_helpers.h"
 #include "core/history_queries.h"
@@ -52,6 +53,14 @@ void report_missing(const std::string& name) {
 
 void report_failure(const std::string& name, const std::string& reason) {
     platform::message_box("EDIファイル '" + name + "' を復元できませんでした\n" + reason,
+                          Icon::Critical);
+}
+
+// An empty folder key would join the names to the current folder, where a file of the same
+// name would count as restored.
+void report_unset(const char* key) {
+    platform::message_box(std::string("EDIファイルを復元できませんでした\nEDI.ini の [PATH] ") +
+                              key + " が設定されていません",
                           Icon::Critical);
 }
 
@@ -207,8 +216,15 @@ void G4785853::RESTORE_EXEC() {
         report_failure("", e.what());
         return;
     }
-    const std::string work =
-        RESTORE_DIRECTION == "R" ? core::SETTING.EDIINFIL : core::SETTING.EDIOUTFIL;
+    const WorkFolder work = RESTORE_DIRECTION == "R"
+                                ? WorkFolder{"EDIINFIL", core::SETTING.EDIINFIL}
+                                : WorkFolder{"EDIOUTFIL", core::SETTING.EDIOUTFIL};
+    for (const auto& [key, folder] : {std::pair{"OLD_FILE", archive}, {work.key, work.path}}) {
+        if (!folder.empty()) continue;
+        RESTORE_RESULT = "9999";
+        report_unset(key);
+        return;
+    }
     for (int row = 1; row <= RESTORE_ROWS; ++row) {
         if (GRID_ROWS->cell(row, 1) != kMarked || trimmed(GRID_ROWS->cell(row, 4)).empty()) {
             continue;
@@ -220,13 +236,11 @@ void G4785853::RESTORE_EXEC() {
     close();
 }
 
-bool G4785853::restore_row(int row, const std::string& archive, const std::string& work) {
+bool G4785853::restore_row(int row, const std::string& archive, const WorkFolder& work) {
     const std::string history_name = GRID_ROWS->cell(row, 4);
     const std::string name = restore_file_name(history_name);
     const std::string shown = name.empty() ? trimmed(history_name) : name;
-    const fs::path source = archive + name, destination = work + name;
-    std::error_code ec;
-    if (!name.empty() && fs::exists(destination, ec)) return true;  // in place: never replaced
+    const fs::path source = archive + name, destination = work.path + name;
     auto missing = [&] {
         report_missing(shown);
         RESTORE_RESULT = "9999";
@@ -238,11 +252,18 @@ bool G4785853::restore_row(int row, const std::string& archive, const std::strin
         RESTORE_RESULT = "9999";
         return false;  // the screen stays open: the operator sees which file failed
     };
-    if (name.empty() || !fs::exists(source, ec)) return missing();
+    if (name.empty()) return missing();
+    std::error_code ec;
     try {
+        // First where the file would go: only a file inside the work folder counts as in
+        // place (a folder value without its "/" puts the name beside the folder).
+        if (!lies_in(destination, work.path)) {
+            return failed(std::string("作業フォルダ（") + work.key + "）の外を指しています");
+        }
+        if (fs::exists(destination, ec)) return true;  // in place: never replaced
+        if (!fs::exists(source, ec)) return missing();
         // A link out of the archive is no archived file of this folder.
         if (!lies_in(source, archive)) return missing();
-        if (!lies_in(destination, work)) return failed("作業フォルダの外を指しています");
     } catch (const fs::filesystem_error& e) {  // a missing folder
         return failed(e.code().message() + ": " + e.path1().string());
     }

@@ -51,8 +51,13 @@ class G4785853 : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The work folder of the run's direction and its key in EDI.ini.
+    struct WorkFolder {
+        const char* key;
+        std::string path;
+    };
     // Restores one row's file; false when the restore stops there.
-    bool restore_row(int row, const std::string& archive, const std::string& work);
+    bool restore_row(int row, const std::string& archive, const WorkFolder& work);
 };
 
 // The main window's button "復元(&R)": index 0 opens the restore screen for the run selected

@@ -4,6 +4,7 @@
 // folders, work folders that cannot be written, no partial file, and the keys.
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "history_site_fixture.h"
 #include "platform/cp932.h"
@@ -298,6 +299,56 @@ TEST_P(Restore, AWorkFolderThatCannotBeWrittenNamesTheFileAndKeepsTheScreen) {
         EXPECT_EQ(screens::RESTORE_RESULT, "9999");
     }
     EXPECT_EQ(testsupport::read_file(site / "BLOCK"), "a file");
+}
+
+TEST_P(Restore, AnUnsetOrMalformedFolderNeverCountsAFileElsewhereAsInPlace) {
+    struct Case {
+        const char* name;
+        const char* direction;
+        std::string old_file, edi_in, edi_out;
+        const char* named;  // the key the message names
+    };
+    const std::string old = (site / "OLD").string() + "/", rcv = (site / "RCV").string() + "/",
+                      snd = (site / "SND").string() + "/";
+    const Case cases[] = {
+        {"EmptyReceiveFolder", "R", old, "", snd, "EDIINFIL"},
+        {"EmptySendFolder", "S", old, rcv, "", "EDIOUTFIL"},
+        {"EmptyArchiveFolder", "R", "", rcv, snd, "OLD_FILE"},
+        {"AReceiveFolderWithoutItsSlash", "R", old, (site / "RCV").string(), snd, "EDIINFIL"},
+    };
+    // A file of the step's name in the current folder and one beside the receive folder.
+    fs::create_directories(site / "CWD");
+    testsupport::write_file(site / "CWD" / "X1.CII", "elsewhere");
+    testsupport::write_file(site / "RCVX1.CII", "beside");
+    testsupport::write_file(site / "OLD" / "X1.CII", "x1");
+    struct InFolder {
+        fs::path before = fs::current_path();
+        explicit InFolder(const fs::path& p) { fs::current_path(p); }
+        ~InFolder() { fs::current_path(before); }
+    };
+    std::optional<InFolder> in_cwd(std::in_place, site / "CWD");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto conn = db->connect();
+        conn.execute(R"(DELETE FROM "FL1102処理履歴ファイル" WHERE "通番" = 20)");
+        add_run(c.direction, {"X1.CII"});
+        testsupport::write_file(
+            site / "EDI.ini", platform::cp932::from_utf8("[PATH]\nOLD_FILE=" + c.old_file + "\n"));
+        core::SETTING.EDIINFIL = c.edi_in;
+        core::SETTING.EDIOUTFIL = c.edi_out;
+        restore().RESTORE_MAIN("20");
+        port.messages.clear();
+        QTest::mouseClick(restore().Cmd_HUKUGEN, Qt::LeftButton);
+        ASSERT_EQ(texts().size(), 2u);
+        EXPECT_NE(texts()[1], kDone);
+        EXPECT_NE(texts()[1].find(c.named), std::string::npos) << texts()[1];
+        EXPECT_EQ(screens::RESTORE_RESULT, "9999");
+        EXPECT_EQ(files_in(site / "RCV"), Files{});
+        EXPECT_EQ(files_in(site / "SND"), Files{});
+    }
+    in_cwd.reset();
+    EXPECT_EQ(testsupport::read_file(site / "CWD" / "X1.CII"), "elsewhere");
+    EXPECT_EQ(testsupport::read_file(site / "RCVX1.CII"), "beside");
 }
 
 TEST_P(Restore, ALinkOutOfTheArchiveIsRefused) {
