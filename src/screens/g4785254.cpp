@@ -46,7 +46,7 @@ std::string class_name(const std::string& code) {
 
 GridRow step_cells(const BRANCH_ROW_REC& s) {
     return {"",
-            core::hour_minute_text(s.処理開始時刻),
+            start_time_text(s),
             s.相手先企業コード,
             s.処理種別名,
             count_text(s.入力レコード数),
@@ -58,6 +58,14 @@ GridRow step_cells(const BRANCH_ROW_REC& s) {
 }
 
 }  // namespace
+
+std::string start_date_text(const BRANCH_ROW_REC& step) {
+    return core::date_text(step.処理開始日付.value_or(core::Date{1899, 12, 30}));
+}
+
+std::string start_time_text(const BRANCH_ROW_REC& step) {
+    return core::hour_minute_text(step.処理開始時刻.value_or(core::Time{0, 0, 0}));
+}
 
 std::string count_text(std::int64_t count) {
     if (count == 0) return {};

@@ -70,6 +70,11 @@ class G4785254 : public QWidget {
 // The one processing-information screen of the program (ProgramWindows creates it).
 extern G4785254* PROCINFO_FORM;
 
+// The step's start as the grid and the detail show it; a Null date or time is the zero
+// date-time, 1899/12/30 00:00.
+std::string start_date_text(const BRANCH_ROW_REC& step);
+std::string start_time_text(const BRANCH_ROW_REC& step);
+
 // A count as the grid shows it: a comma every three digits, nothing for 0.
 std::string count_text(std::int64_t count);
 

@@ -105,8 +105,8 @@ std::string G4785256::DETAILINFO_SET() {
     lbl_BPID->setText(q(s.BPID));
     lbl_JKBN->setText(q(s.取引情報区分));
     lbl_JKBNM->setText(q(s.取引情報区分名));
-    lbl_SDATE->setText(q(core::date_text(s.処理開始日付)));
-    lbl_STIME->setText(q(core::hour_minute_text(s.処理開始時刻)));
+    lbl_SDATE->setText(q(start_date_text(s)));
+    lbl_STIME->setText(q(start_time_text(s)));
     lbl_EDATE->setText(q(core::date_text(s.処理終了日付)));
     lbl_ETIME->setText(q(core::hour_minute_text(s.処理終了時刻)));
     lbl_TIME->setText(

@@ -57,7 +57,8 @@ TEST_P(ProcInfo, ADoubleClickOrF5InTheListShowsTheRunsHeaderAndSteps) {
     EXPECT_EQ(grid_row(p.GRID_ROWS, 1),
               (Cells{"", "23:50", "K10001", "受信データ変換", "", "", "25", "", "", "異常終了"}))
         << "a class missing from the class file has no name";
-    EXPECT_EQ(grid_row(p.GRID_ROWS, 2), (Cells{"", "", "", "", "", "", "", "", "", "異常終了"}))
+    EXPECT_EQ(grid_row(p.GRID_ROWS, 2),
+              (Cells{"", "00:00", "", "", "", "", "", "", "", "異常終了"}))
         << "a step of Nulls";
     EXPECT_EQ(screens::BRANCH_COUNT, 3);
     EXPECT_EQ(screens::BRANCH_ROWS[0].格納モード名, "標準") << "the standard mode \" \"";
@@ -197,8 +198,8 @@ TEST_P(ProcInfo, TheDetailShowsTheSelectedStepWithItsRealElapsedTime) {
           "09:01", "00:01", "/old/RCV/A.CII", "", "標準", "0000", "0000"}},
         {1,
          {"K10001", "受信データ変換", "BP01", "9999", "", "2024/06/01", "23:50", "2024/06/02",
-          "00:10", "00:20", "A.CII", "S", "ロング", "5100", "0001"}},       // over midnight
-        {2, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},  // never ended
+          "00:10", "00:20", "A.CII", "S", "ロング", "5100", "0001"}},  // over midnight
+        {2, {"", "", "", "", "", "1899/12/30", "00:00", "", "", "", "", "", "", "", ""}},  // Nulls
     };
     auto& d = detail();
     for (const Row& r : rows) {
