@@ -49,6 +49,7 @@ QLabel* OperatorDialog::add_label(const char* name, const QString& caption, cons
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);  // an operator name shows as it is stored
     return label;
 }
 

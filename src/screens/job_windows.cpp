@@ -27,6 +27,7 @@ SUB_FRM::SUB_FRM(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label1->setObjectName("Label1");
     Label1->setFont(designed_font("ＭＳ ゴシック", 12));
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(0, 0, width(), height());
 }
 
@@ -37,6 +38,7 @@ G4755653::G4755653(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label1 = new QLabel("メール送受信中・・・", this);
     Label1->setObjectName("Label1");
     Label1->setFont(designed_font("ＭＳ Ｐゴシック", 20));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(px(90), px(120), px(4305), px(495));
     Lst_Hyoji = new QListWidget(this);
     Lst_Hyoji->setObjectName("Lst_Hyoji");

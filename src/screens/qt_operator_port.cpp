@@ -113,6 +113,7 @@ Button QtOperatorPort::message(const platform::MessageRequest& r) {
     const QString title = QString::fromStdString(r.title.empty() ? "EDI処理履歴照会" : r.title);
     QMessageBox box(qt_icon(r.icon), title, QString::fromStdString(r.text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // file names and reasons show as they are
     const auto buttons = qt_buttons(r.buttons);
     for (auto b : buttons) box.addButton(b);
     const std::size_t def = static_cast<std::size_t>(std::max(0, r.default_button));

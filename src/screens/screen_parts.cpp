@@ -16,6 +16,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
     auto* lbl =
         place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbl->setTextFormat(Qt::PlainText);  // names and codes from the database show as they are
     return lbl;
 }
 

@@ -325,6 +325,15 @@ TEST_P(LoginDialog, F5OpensThePasswordChangeBesideTheLogin) {
     EXPECT_EQ(password->PSWD->displayText(), "*****");
 }
 
+TEST_P(LoginDialog, EveryLabelOfBothDialogsShowsItsTextAsItIs) {
+    open_password_change("OP001", "demo1");
+    for (QWidget* form : std::initializer_list<QWidget*>{login.get(), password.get()}) {
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
+}
+
 TEST_P(LoginDialog, BothDialogsAreCentredWhenLoaded) {
     open_password_change("OP001", "demo1");
     for (QWidget* form : std::initializer_list<QWidget*>{login.get(), password.get()}) {

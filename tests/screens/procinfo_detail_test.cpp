@@ -220,6 +220,39 @@ TEST_P(ProcInfo, TheDetailShowsTheSelectedStepWithItsRealElapsedTime) {
     EXPECT_EQ(d.windowTitle(), "EDI処理履歴ファイル（詳細情報）");
 }
 
+TEST_P(ProcInfo, NamesAndCodesWithMarkupShowAsTheyAreStored) {
+    auto c = db->connect();
+    c.execute(R"(UPDATE "FL1903EDI制御マスタ" SET "センター名" = '<u>東京</u>センター'
+        WHERE "センターコード" = 'C001')");
+    c.execute(R"(UPDATE "FL1102処理履歴ファイル" SET "相手先企業コード" = '<b>K</b>&lt;',
+        "BPID" = '<i>B</i>', "ファイル名" = '<s>A</s>.CII' WHERE "通番" = 1 AND "枝番" = 1)");
+    open_run_1();
+    procinfo().select_step_row(0);
+    detail().DETAILINFO_SHOW();
+    restore().RESTORE_MAIN("1");
+    auto& p = procinfo();
+    auto& d = detail();
+    const std::vector<std::pair<QLabel*, const char*>> shown = {
+        {p.lbl_CNTNM, "<u>東京</u>センター"},
+        {d.lbl_ATCD, "<b>K</b>&lt;"},
+        {d.lbl_BPID, "<i>B</i>"},
+        {d.lbl_FLNM, "<s>A</s>.CII"},
+        {restore().lbl_Center_NM, "<u>東京</u>センター"},
+    };
+    for (const auto& [label, text] : shown) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(label->text(), text);
+        // Laid out whole, tags and entity included, not as markup.
+        EXPECT_GE(label->sizeHint().width(),
+                  QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    }
+    for (QWidget* form : std::initializer_list<QWidget*>{window, &p, &d, &restore()}) {
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
+}
+
 TEST(ElapsedTime, ComesFromTheFullStartAndEndDateTimes) {
     using screens::elapsed_text;
     using D = platform::odbc::Date;

@@ -102,6 +102,19 @@ TEST_F(QtOperatorPortTest, AnOkBoxWithoutIconAnswersOkAlsoToEsc) {
     EXPECT_EQ(pressed, platform::Button::Ok);
 }
 
+TEST_F(QtOperatorPortTest, AMessageShowsFileNamesAndReasonsAsTheyAre) {
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&format] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    port.message({"ファイル元に '<b>A</b>.CII’ のファイルがありません", platform::Icon::Exclamation,
+                  platform::Buttons::Ok, 0, ""});
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(QtOperatorPortTest, AGivenTitleReplacesTheProgramsTitle) {
     platform::Button pressed{};
     SeenBox seen = ask({"x", platform::Icon::Information, platform::Buttons::OkCancel, 1, "Mail"},
