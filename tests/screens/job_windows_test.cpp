@@ -1,9 +1,12 @@
 // The operator port's windows and dialogs for the jobs, on real widgets: the busy window,
 // the mail transfer's progress list, the open and save dialogs, and the job-running state
 // in which the windows repaint while an outside program runs but take no input.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -71,7 +74,19 @@ TEST(JobWindows, TheOpenDialogStartsInTheFolderAndListsEveryName) {
     when_dialog_shows([&](QFileDialog* d) {
         filters = d->nameFilters();
         folder = d->directory().absolutePath();
-        d->selectFile(d->directory().absoluteFilePath("NODOT"));
+        // Once the folder is listed (the dialog's model reads it in the background) and the
+        // proposed name's selection is cleared (the name field drops it only while it has the
+        // focus), the name typed into the name field selects its file in the list.
+        auto* model = d->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex listed = model->index(d->directory().absolutePath());
+        for (int waited = 0; model->rowCount(listed) < 2 && waited < 5000; waited += 10) {
+            QTest::qWait(10);
+        }
+        d->findChild<QAbstractItemView*>("listView")->clearSelection();
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        name->selectAll();
+        QTest::keyClicks(name, "NODOT");
         static_cast<QDialog*>(d)->accept();
     });
     auto chosen = port.open_file_dialog({dir.path().string(), "RECV.DAT"});
