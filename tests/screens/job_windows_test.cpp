@@ -1,6 +1,9 @@
 // The operator port's windows and dialogs for the jobs, on real widgets: the busy window,
 // the mail transfer's progress list, the open and save dialogs, and the job-running state
 // in which the windows repaint while an outside program runs but take no input.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
@@ -10,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -97,6 +101,15 @@ TEST(JobWindows, TheOpenDialogStartsInTheFolderAndListsEveryName) {
 
     when_dialog_shows([](QFileDialog* d) { d->reject(); });
     EXPECT_FALSE(port.open_file_dialog({dir.path().string(), ""}).has_value());
+}
+
+TEST(JobWindows, TheDialogsKeepTheirSettingsOutsideTheUsersHome) {
+    const std::string user_home = getpwuid(getuid())->pw_dir;
+    for (auto where : {QStandardPaths::GenericConfigLocation, QStandardPaths::HomeLocation}) {
+        const std::string path = QStandardPaths::writableLocation(where).toStdString();
+        EXPECT_NE(path.rfind(user_home + "/", 0), 0u) << path;
+        EXPECT_NE(path, user_home);
+    }
 }
 
 TEST(JobWindows, TheSaveDialogProposesTheNameAndAsksBeforeReplacing) {
