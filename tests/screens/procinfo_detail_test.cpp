@@ -130,6 +130,35 @@ TEST_P(ProcInfo, ARunWithoutStepsDoesNotOpenAndStepsWithoutTheirRunOpenWithAnEmp
               (std::vector<std::string>{"該当データはありません", "該当データはありません"}));
 }
 
+TEST_P(ProcInfo, AFailedReadShowsNoMessageAndAFailedStepReadLeavesTheStepsAsTheyWere) {
+    auto c = db->connect();
+    // The header's center master is gone: its read fails, the steps' read does not.
+    c.execute(R"(DROP TABLE "FL1903EDI制御マスタ")");
+    EXPECT_EQ(procinfo().PROCINFO_HEADER_GET("2"), "9999");
+    procinfo().PROCINFO_SHOW("2", "OP001", "");
+    EXPECT_TRUE(port.messages.empty());
+    ASSERT_TRUE(procinfo().isVisible());
+    EXPECT_EQ(procinfo().lbl_CNTCD->text(), "");
+    EXPECT_EQ(procinfo().lbl_SYORI->text(), "");
+    ASSERT_GT(screens::BRANCH_COUNT, 0);
+    const std::int16_t count = screens::BRANCH_COUNT;
+    EXPECT_EQ(screens::BRANCH_ROWS.at(0).通番, 2);
+    EXPECT_EQ(procinfo().GRID_ROWS->rowCount(), count);
+    procinfo().close();
+
+    // The history itself is gone: both reads fail without a message, the screen stays
+    // closed and the steps of run 2 stay what the other screens read.
+    c.execute(R"(DROP TABLE "FL1102処理履歴ファイル")");
+    EXPECT_EQ(procinfo().PROCINFO_BRANCH_GET("1"), "9999");
+    procinfo().PROCINFO_SHOW("1", "OP001", "");
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FALSE(procinfo().isVisible());
+    EXPECT_EQ(screens::BRANCH_COUNT, count);
+    ASSERT_EQ(screens::BRANCH_ROWS.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(screens::BRANCH_ROWS.at(0).通番, 2);
+    EXPECT_EQ(procinfo().GRID_ROWS->rowCount(), 0);
+}
+
 TEST_P(ProcInfo, AHeaderWithoutCenterNumbersOrATypeNameShowsTheRestOfIt) {
     auto c = db->connect();
     insert_history(c, {60, 0, s("S"), s("2"), s("77"), Null{}, Null{}, Null{}, Null{}, s("C002")});
