@@ -109,6 +109,32 @@ TEST_P(XmlConversionJobs, DocumentsAreTakenByWholeNameFromBothFoldersInOrder) {
     EXPECT_EQ(testsupport::read_file(rcv() / (stem + "1001.LOC")), one + one);
 }
 
+TEST_P(XmlConversionJobs, AReceiveFolderThatIsEDIINFILConvertsEachDocumentOnce) {
+    // The same folder, spelled with and without its "/", through "." and through a link.
+    fs::create_directory_symlink(rcv(), dir_ / "RCV_LINK");
+    const std::vector<std::string> spellings = {rcv().string(), rcv().string() + "/",
+                                                (dir_ / "." / "RCV").string(),
+                                                (dir_ / "RCV_LINK").string()};
+    int run = 20;
+    for (const std::string& folder : spellings) {
+        SCOPED_TRACE(folder);
+        const std::string center = "S" + std::to_string(run);
+        add_center(center, "1", "X", folder);
+        const std::string stem = received_stem(run, center);
+        testsupport::write_file(rcv() / (stem + ".XML"), document());
+        std::string code;
+        RECEIVE_CONVERT_JOB(center, run, code);
+        EXPECT_EQ(code, "0000");
+        std::vector<HistoryRow> r = rows(run);
+        ASSERT_EQ(r.size(), 2u) << "one \"34\" row and the \"31\" row";
+        EXPECT_EQ(r[0].処理種別, "34");
+        EXPECT_EQ(r[1].処理種別, "31");
+        EXPECT_EQ(testsupport::read_file(rcv() / (stem + "1001.LOC")),
+                  golden("loadex01.decoded.loc"));
+        ++run;
+    }
+}
+
 TEST_P(XmlConversionJobs, ADocumentThatDoesNotParseFailsTheJobBeforeTheCiiStep) {
     add_center("X001", "1", "X", vmx().string());
     const std::string stem = received_stem(8, "X001");
