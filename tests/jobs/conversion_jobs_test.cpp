@@ -237,6 +237,43 @@ TEST_P(ConversionJobs, AFirstFileThatFailsFailsTheJobThoughTheLastConverts) {
     EXPECT_EQ(rows_of_run[2].BPID, "LOADEX01");
 }
 
+TEST_P(ConversionJobs, AConversionStepWhoseRowCannotBeClosedFailsTheJob) {
+    // The database refuses to close the conversion steps' rows; the conversions themselves
+    // succeed.
+    auto c = db_->connect();
+    if (GetParam() == testsupport::Engine::PostgreSQL) {
+        c.execute(
+            "CREATE FUNCTION refuse_end() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+            "END $$ LANGUAGE plpgsql");
+        c.execute(
+            "CREATE TRIGGER refuse_end BEFORE UPDATE ON \"FL1102処理履歴ファイル\" FOR EACH ROW "
+            "WHEN (OLD.\"処理種別\" IN ('31', '32')) EXECUTE FUNCTION refuse_end()");
+    } else {
+        c.execute(
+            "CREATE TRIGGER refuse_end BEFORE UPDATE ON \"FL1102処理履歴ファイル\" WHEN "
+            "OLD.\"処理種別\" IN ('31', '32') BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    add_center("C001", "1", "C");
+    testsupport::write_file(rcv() / (received_stem(8, "C001") + ".CII"), golden("loadex01.cii"));
+    testsupport::write_file(snd() / (send_stem(8, "C001") + "1001.LOC"), golden("loadex01.loc"));
+    const std::vector<std::pair<const char*, Job>> jobs = {{"31", RECEIVE_CONVERT_JOB},
+                                                           {"32", SEND_CONVERT_JOB}};
+    for (const auto& [step, job] : jobs) {
+        SCOPED_TRACE(step);
+        std::string code = "?";
+        job("C001", 8, code);
+        EXPECT_EQ(code, "9999");
+        std::vector<HistoryRow> steps = rows(8);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].処理種別, step);
+        EXPECT_FALSE(steps[0].ended);
+        c.execute("DELETE FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = 8");
+    }
+    EXPECT_EQ(testsupport::read_file(rcv() / (received_stem(8, "C001") + "1001.LOC")),
+              golden("loadex01.decoded.loc"))
+        << "the conversion itself succeeded";
+}
+
 TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
     add_center("C001", "1", "C");
     add_center("X001", "1", "X");
