@@ -3,10 +3,12 @@
 #include "core/database.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "core/settings.h"
 #include "platform/diagnostics.h"
+#include "platform/odbc_sources.h"
 #include "platform/operator_port.h"
 #include "platform/text.h"
 
@@ -36,6 +38,23 @@ std::unique_ptr<platform::SlowWaitNotice> startup_wait_notice() {
         2s);
 }
 
+// What the driver's reason leaves out: why the data source name is empty (no EDI.ini, no
+// DBSTRING in it, a file the program cannot read as Shift_JIS), or that the database file a
+// data source names does not exist.
+std::string connect_failure_note(const std::string& dsn) {
+    try {
+        if (dsn.empty()) return INI_EMPTY_CAUSE("動作環境", "DBSTRING");
+    } catch (const std::exception&) {
+        return {};
+    }
+    const std::string file = platform::odbc::data_source_setting(dsn, "Database");
+    std::error_code ec;
+    if (!file.empty() && file.front() == '/' && !std::filesystem::exists(file, ec)) {
+        return "the database file " + file + " does not exist";
+    }
+    return {};
+}
+
 }  // namespace
 
 int DB_CONNECT() {
@@ -49,8 +68,10 @@ int DB_CONNECT() {
         RDO_CONN = platform::odbc::Connection::open(CONN_STR, connect_options());
     } catch (const std::exception& e) {
         // The driver's reason, never the connection string (it holds the password).
-        platform::diagnostic("接続エラー: data source \"" +
-                             std::string(trim_blanks(RUN_ENV.DBSTRING)) + "\": " + e.what());
+        const std::string dsn(trim_blanks(RUN_ENV.DBSTRING));
+        const std::string note = connect_failure_note(dsn);
+        platform::diagnostic("接続エラー: data source \"" + dsn + "\": " + e.what() +
+                             (note.empty() ? "" : "; " + note));
         platform::message_box("接続エラー");
         platform::port().end_program(1);
         return 9;  // only a port that does not end the program comes back here

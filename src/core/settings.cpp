@@ -3,10 +3,14 @@
 // rules, and the conversions of its values.
 #include "core/settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/executable.h"
@@ -197,6 +201,37 @@ std::string INI_READ(const std::string& section, const std::string& key, int buf
     } catch (const platform::profile::ProfileError& e) {
         throw IniError(e.what());
     }
+}
+
+std::string INI_EMPTY_CAUSE(const std::string& section, const std::string& key) {
+    const std::string file = ini_file();
+    const std::string what = "[" + section + "] " + key;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return file + " (no such file): " + what + " is not given";
+    for (const std::string& entry : INI_READ_SECTION(section, 32767)) {
+        const std::size_t eq = entry.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name(platform::trim_blanks(entry.substr(0, eq)));
+        if (name.size() == key.size() &&
+            std::equal(name.begin(), name.end(), key.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return file + ": " + what + " is empty";
+        }
+    }
+    std::string cause = file + ": " + what + " was not found";
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Only a name outside ASCII reads differently in the two encodings.
+    const bool telling = std::any_of(section.begin(), section.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (telling && text.rfind("\xEF\xBB\xBF", 0) != 0 &&
+        text.find("[" + section + "]") != std::string::npos) {
+        cause +=
+            " (the file is UTF-8 without the byte-order mark: save it as Shift_JIS, or as "
+            "UTF-8 with the mark)";
+    }
+    return cause;
 }
 
 std::vector<std::string> INI_READ_SECTION(const std::string& section, int buffer_size) {

@@ -103,6 +103,12 @@ std::string ini_folder_of(const std::string& executable_folder);
 // IniError as for INI_READ.
 std::vector<std::string> INI_READ_SECTION(const std::string& section, int buffer_size);
 
+// Why a key of EDI.ini reads empty, for a cause line: the file looked at and whether the file
+// or the key is missing or the value empty; a file saved as UTF-8 without its byte-order mark
+// (whose section names do not read in Shift_JIS) is named as such. Throws IniError when the
+// program's folder is too shallow.
+std::string INI_EMPTY_CAUSE(const std::string& section, const std::string& key);
+
 // A fixed-length text field: the first `width` characters of the text, padded with blanks.
 std::string fixed_length(const std::string& text, std::size_t width);
 

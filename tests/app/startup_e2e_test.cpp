@@ -34,7 +34,7 @@ struct ProgramRun {
 struct Row {
     const char* name;
     enum Layout { Deep, Shallow } layout;
-    enum IniFile { NoIni, Cp932, Utf8WithMark } ini;
+    enum IniFile { NoIni, Cp932, Utf8WithMark, Utf8WithoutMark } ini;
     enum Dsn { TestDsn, UnknownDsn, EmptyDsn } dsn;
     // The data sources the ODBC configuration defines: the test database's own ("EDI_TEST"),
     // none at all, or the test database as the source named "Default".
@@ -59,15 +59,20 @@ const Row kRows[] = {
     // Without EDI.ini the data source name is empty: the driver manager opens the source
     // named "Default", and then the missing colours end the start-up; without a "Default"
     // the connection fails, also when other sources are defined.
+    // The cause line names the EDI.ini looked at and what it lacks.
     {"MissingIniFileAndNoDataSources", Row::Deep, Row::NoIni, Row::TestDsn, Row::NoSources, false,
      "1", true, "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"\"",
-     "\"Default\""},
+     "/EDI.ini (no such file): [動作環境] DBSTRING is not given"},
     {"MissingIniFileWithADefaultDataSource", Row::Deep, Row::NoIni, Row::TestDsn,
      Row::DefaultSource, false, "1", true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n",
      "INIﾌｧｲﾙ読込エラー: ", "EDI.ini (no such file): [Setting0] LabelBackColor"},
     {"EmptyDbstringWithAnotherSourceDefined", Row::Deep, Row::Cp932, Row::EmptyDsn, Row::TestSource,
      false, "1", true, "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"\"",
-     "\"Default\""},
+     "/EDI.ini: [動作環境] DBSTRING is empty"},
+    {"IniFileInUtf8WithoutAByteOrderMark", Row::Deep, Row::Utf8WithoutMark, Row::TestDsn,
+     Row::TestSource, false, "1", true, "OP001", 1, "EDI処理履歴照会: 接続エラー\n",
+     "接続エラー: data source \"\"",
+     "/EDI.ini: [動作環境] DBSTRING was not found (the file is UTF-8 without the byte-order mark"},
     {"ShallowProgramFolder", Row::Shallow, Row::Cp932, Row::TestDsn, Row::TestSource, false, "1",
      true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n", "INIﾌｧｲﾙ読込エラー: /edi-e2e-",
      "less than two levels deep"},
@@ -78,7 +83,8 @@ const Row kRows[] = {
      "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"NO_SUCH_DSN\"",
      "IM002"},
     {"MissingSqliteFile", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, true, "1", true,
-     "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"EDI_TEST\"", ""},
+     "OP001", 1, "EDI処理履歴照会: 接続エラー\n", "接続エラー: data source \"EDI_TEST\"",
+     "; the database file /"},
     {"MinimaizeOutOfRange", Row::Deep, Row::Cp932, Row::TestDsn, Row::TestSource, false, "70000",
      true, "OP001", 1, "EDI処理履歴照会: INIﾌｧｲﾙ読込エラー\n",
      "INIﾌｧｲﾙ読込エラー: ", "[K475525] MINIMAIZE"},
@@ -189,6 +195,7 @@ TEST_P(StartupEndToEnd, EndsAsTheTableSays) {
                        settings(row.minimaize, row.title_back_color);
     if (row.ini == Row::Cp932) testsupport::write_file(ini, platform::cp932::from_utf8(text));
     if (row.ini == Row::Utf8WithMark) testsupport::write_file(ini, "\xEF\xBB\xBF" + text);
+    if (row.ini == Row::Utf8WithoutMark) testsupport::write_file(ini, text);
     const fs::path sqlite_file = engine == testsupport::Engine::SQLite ? sqlite_file_of(db) : "";
     if (row.remove_sqlite_file) fs::remove(sqlite_file);
 
