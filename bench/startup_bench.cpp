@@ -39,22 +39,42 @@ void system_init(benchmark::State& state) {
 }
 
 // Without a display the program runs its start-up alone and ends with status 2 once it is
-// complete; with one it would show its window and wait for the operator.
+// complete; with one it would show its window and wait for the operator. Every way to a
+// display is taken from it (scripts/with-databases sets the offscreen platform), and a
+// program that waits all the same is ended after a time limit and reported.
 constexpr int kStartupCompleteWithoutDisplay = 2;
+constexpr const char* kStartupTimeLimit = "60";
+constexpr int kTimedOut = 124;  // timeout(1)'s status when the limit ended the program
 
 void start_process(benchmark::State& state, bool baseline) {
     if (!demo_ready(state)) return;
     std::vector<std::string> args{"/bin/true"};
     if (!baseline) {
-        args = {"/usr/bin/env",         "-u",      "DISPLAY", "-u",
-                "WAYLAND_DISPLAY",      "/bin/sh", "-c",      "exec \"$0\" OP001 >/dev/null 2>&1",
+        args = {"/usr/bin/timeout",
+                "--kill-after=5",
+                kStartupTimeLimit,
+                "/usr/bin/env",
+                "-u",
+                "DISPLAY",
+                "-u",
+                "WAYLAND_DISPLAY",
+                "-u",
+                "QT_QPA_PLATFORM",
+                "/bin/sh",
+                "-c",
+                "exec \"$0\" OP001 >/dev/null 2>&1",
                 demo_program().string()};
     }
     const int expected = baseline ? 0 : kStartupCompleteWithoutDisplay;
     for (auto _ : state) {
         auto out = platform::process::run_and_wait(args, demo_dir().string());
+        if (out.started && out.exit_status == kTimedOut) {
+            state.SkipWithError("the program did not end its start-up within the time limit");
+            break;
+        }
         if (!out.started || out.exit_status != expected) {
             state.SkipWithError("the program did not complete its start-up");
+            break;
         }
     }
 }
