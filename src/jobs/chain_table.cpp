@@ -1,7 +1,8 @@
 // The chain table: for each processing type the elements for an assembly maker ("1"), a
 // material maker ("2") and any other partner type. "10" and "42" start by fetching or
-// producing new files and need a known partner type; the others start from the step's
-// work file, which the renumbering gives to the new run.
+// producing new files and need a known partner type; so do "41" and "20", whose chain for
+// any other partner type would be the renumbering alone, registering or sending nothing. The
+// conversions start from the step's work file, which the renumbering gives to the new run.
 #include "jobs/chain_table.h"
 
 #include <utility>
@@ -46,13 +47,9 @@ const std::vector<ChainRow>& chain_rows() {
         {{"41"},
          {RENUMBER, &C::ASSEMBLY_REGISTER_JOB},
          {RENUMBER, &C::MATERIAL_REGISTER_JOB},
-         {RENUMBER},
-         true},
-        {{"20"},
-         {RENUMBER, &C::ASSEMBLY_SEND_JOB},
-         {RENUMBER, &C::MATERIAL_SEND_JOB},
-         {RENUMBER},
-         true},
+         {},
+         false},
+        {{"20"}, {RENUMBER, &C::ASSEMBLY_SEND_JOB}, {RENUMBER, &C::MATERIAL_SEND_JOB}, {}, false},
     };
     return rows;
 }

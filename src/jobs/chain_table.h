@@ -30,7 +30,7 @@ inline constexpr ChainElement RENUMBER = nullptr;
 
 // The chain for the trimmed processing type and partner type; nullptr when the table does
 // not serve the pair (a type outside the table, or a partner type other than "1" and "2"
-// for "10" and "42"), so that no run is opened for it.
+// for "10", "42", "41" and "20"), so that no run is opened for it.
 const std::vector<ChainElement>* CHAIN_FOR(const std::string& proc_type,
                                            const std::string& partner_type);
 

@@ -66,11 +66,9 @@ const std::vector<ChainCase>& chain_cases() {
         {"cii_to_xml_other", "33", "3", {"RENUMBER", "SEND_CONVERT_JOB"}},
         {"register_assembly", "41", "1", {"RENUMBER", "ASSEMBLY_REGISTER_JOB"}},
         {"register_material", "41", "2", {"RENUMBER", "MATERIAL_REGISTER_JOB"}},
-        {"register_other", "41", "3", {"RENUMBER"}},
         {"register_with_leading_blank", " 41", " 2 ", {"RENUMBER", "MATERIAL_REGISTER_JOB"}},
         {"send_assembly", "20", "1", {"RENUMBER", "ASSEMBLY_SEND_JOB"}},
         {"send_material", "20", "2", {"RENUMBER", "MATERIAL_SEND_JOB"}},
-        {"send_other", "20", "3", {"RENUMBER"}},
     };
     return cases;
 }
@@ -226,7 +224,7 @@ TEST_P(Dispatcher, OnlyAnExactRRenumbersInTheReceiveFolder) {
     // " R" opens a receive run but looks for the work file in the send folder.
     testsupport::write_file(snd() / (SEQ8(1) + "_SND_C001________.CII"), "CII");
     place_work_file(1);
-    REPROC_PARAM_REC r = request("41", "3", 1, " R");
+    REPROC_PARAM_REC r = request("31", "3", 1, " R");
     run(r);
     EXPECT_EQ(r.終了コード, "0000");
     EXPECT_EQ(names_in(snd()),
@@ -259,6 +257,8 @@ TEST_P(Dispatcher, RequestsTheTableDoesNotServeOpenNoRun) {
         {"empty_type", "", "1"},
         {"receive_other_partner", "10", "3"},
         {"extract_blank_partner", "42", " "},
+        {"register_other_partner", "41", "3"},
+        {"send_empty_partner", "20", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -126,13 +126,13 @@ TEST_P(ReprocRequest, ATypeOutsideTheTableIsAskedWithoutANameAndFails) {
 TEST_P(ReprocRequest, TheStepsFileNameAndRunGoToTheDispatcher) {
     const std::string name = "00000007_RCV_C001________.CII";
     testsupport::write_file(rcv() / name, "CII");
-    core::HistoryStep s = step("41", "3");  // renumbering only
+    core::HistoryStep s = step("41", "1");  // renumbering, then the recording registration
     s.ファイル名 = (rcv() / name).string();
-    EXPECT_EQ(request(s).back(), "材料メーカEDI登録処理は成功しました");
+    EXPECT_EQ(request(s).back(), "組立メーカEDI登録処理は成功しました");
     EXPECT_EQ(names_in(rcv()), std::vector<std::string>{"00000008_RCV_C001________.CII"});
     jobs::testing_support::HistoryRow parent = rows(8).at(0);
     EXPECT_EQ(parent.送受信種別, "R");
-    EXPECT_EQ(parent.相手先種別, "3");
+    EXPECT_EQ(parent.相手先種別, "1");
     EXPECT_EQ(parent.センターコード, "C001");
 }
 
