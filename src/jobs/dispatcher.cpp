@@ -74,6 +74,14 @@ void REPROC_HIST_END() {
 }
 
 void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName) {
+    if (platform::port().job_running()) {
+        // One request at a time: a second one would overwrite the running one's REPROC_PARAM
+        // and REPROC_SEQ, so that run would never be closed.
+        JOB_LOG("a re-processing is running; the request for processing type \"" +
+                request.処理種別 + "\" is refused and nothing is run");
+        request.終了コード = end_code::Failure;
+        return;
+    }
     REPROC_PARAM = request;
     const std::vector<ChainElement>* chain =
         CHAIN_FOR(trimmed(REPROC_PARAM.処理種別), trimmed(REPROC_PARAM.相手先種別));

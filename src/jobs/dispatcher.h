@@ -15,8 +15,8 @@ namespace jobs {
 // Runs the re-processing of the request; fileName is the step's recorded ファイル名 (may be
 // empty). On return the request's 終了コード is "0000" when every element of the chain ended
 // with "0000", else the code of the element that failed. A request that the chain table
-// does not serve, or whose center code cannot stand in a file name, ends with "9999"
-// before any run is opened.
+// does not serve, whose center code cannot stand in a file name, or that comes while a job
+// runs (from inside a chain), ends with "9999" before any run is opened.
 void REPROC_EXEC(REPROC_PARAM_REC& request, const std::string& fileName);
 
 // Opens the new run's parent row with the request's direction and partner type (blanks

@@ -304,6 +304,32 @@ TEST_P(Dispatcher, ACenterCodeThatCannotStandInAFileNameOpensNoRun) {
     EXPECT_EQ(seen_center, "C 04");
 }
 
+TEST_P(Dispatcher, ARequestWhileAJobRunsIsRefusedAndTheRunningOneEndsAsItsOwn) {
+    REPROC_PARAM_REC inner = request("41", "2");
+    int runs_inside = 0;
+    CHAIN_JOBS.ASSEMBLY_RECEIVE_JOB = [&](const std::string&, std::int32_t, std::string& code) {
+        runs_inside = static_cast<int>(run_count());
+        ::testing::internal::CaptureStderr();
+        REPROC_EXEC(inner, "");  // a job's event handling reaches the dispatcher again
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("is refused"), std::string::npos) << log;
+        EXPECT_EQ(run_count(), runs_inside) << "no run was opened for it";
+        code = "6101";
+    };
+    REPROC_PARAM_REC outer = request("10", "1");
+    run(outer);
+    EXPECT_EQ(inner.終了コード, "9999");
+    EXPECT_EQ(inner.処理種別, "41");
+    EXPECT_EQ(outer.処理種別, "10") << "the outer request comes back as its own";
+    EXPECT_EQ(outer.相手先種別, "1");
+    EXPECT_EQ(outer.終了コード, "6101");
+    std::vector<HistoryRow> parent = rows(last_run());
+    ASSERT_EQ(parent.size(), 1u);
+    EXPECT_TRUE(parent[0].ended);
+    EXPECT_EQ(parent[0].終了コード, "6101");
+    EXPECT_EQ(calls, std::vector<std::string>{}) << "the inner request's chain never ran";
+}
+
 TEST_P(Dispatcher, AParentRowThatCannotBeOpenedRunsNoJob) {
     auto c = db_->connect();
     c.execute("DROP TABLE \"FL1102処理履歴ファイル\"");
