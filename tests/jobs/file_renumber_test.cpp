@@ -88,18 +88,24 @@ TEST_P(Renumber, AMissingFileIs5100WithTheMessageToRestoreFirst) {
     EXPECT_EQ(names_in(rcv()), (Names{"." + kOld + ".CII", "00000008_RCV_C001________.CII"}));
 }
 
-TEST_P(Renumber, RefusalsAre5100WithoutAMessageAndRenameNothing) {
+TEST_P(Renumber, RefusalsAre5100WithTheirReasonAndRenameNothing) {
     struct Case {
         const char* name;
         std::filesystem::path file;
         std::filesystem::path also;  // a file that must stay as it is
+        std::string reason;          // in the message; "" for none (only a log line)
     };
     const std::string cii = "_RCV_C001________.CII";
+    const std::string in_rcv = "にあるファイルではありません";
     const std::vector<Case> cases = {
-        {"target_present", rcv() / (kOld + cii), rcv() / (kNew + cii)},
-        {"file_in_another_folder", dir_ / "elsewhere" / (kOld + cii), rcv() / (kOld + cii)},
-        {"file_in_the_send_folder", snd() / (kOld + cii), {}},
-        {"name_without_the_old_number", rcv() / "00000001_RCV_C001________.CII", {}},
+        {"target_present", rcv() / (kOld + cii), rcv() / (kNew + cii), ""},
+        {"file_in_another_folder", dir_ / "elsewhere" / (kOld + cii), rcv() / (kOld + cii),
+         "フォルダ " + core::SETTING.EDIINFIL + " " + in_rcv},
+        {"file_in_the_send_folder", snd() / (kOld + cii), {}, in_rcv},
+        {"name_without_the_old_number",
+         rcv() / "00000001_RCV_C001________.CII",
+         {},
+         "ファイル名に通番 " + kOld + " がありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,11 +117,52 @@ TEST_P(Renumber, RefusalsAre5100WithoutAMessageAndRenameNothing) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(renumber(c.file.string()), "5100");
         ::testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(port_.messages.empty());
+        if (c.reason.empty()) {
+            EXPECT_TRUE(port_.messages.empty());
+        } else {
+            ASSERT_EQ(port_.messages.size(), 1u);
+            const std::string& text = port_.messages[0].text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+            EXPECT_NE(text.find(c.file.filename().string()), std::string::npos) << text;
+            EXPECT_EQ(port_.messages[0].icon, platform::Icon::Exclamation);
+        }
         EXPECT_EQ(testsupport::read_file(c.file), "the file");
         if (!c.also.empty()) {
             EXPECT_EQ(testsupport::read_file(c.also), "the other");
         }
+    }
+}
+
+TEST_P(Renumber, AReceivedDocumentIsAlsoTakenFromTheCentersReceiveFolder) {
+    const std::filesystem::path vmx = dir_ / "VMX";
+    add_center("X001", "1", "X", vmx.string() + "/");
+    REPROC_PARAM.センターコード = "X001";
+    const std::string document = kOld + "_RCV_X001________.XML";
+    struct Case {
+        const char* name;
+        std::string proc;
+        std::string code;
+    };
+    for (const Case& c : {Case{"xml_step", "34", "0000"}, Case{"cii_step", "31", "5100"},
+                          Case{"xml_step_with_blanks", " 34 ", "0000"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(vmx);
+        put(vmx / document, "the document");
+        REPROC_PARAM.処理種別 = c.proc;
+        REPROC_PARAM.終了コード = "0000";
+        port_.messages.clear();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(renumber((vmx / document).string()), c.code);
+        ::testing::internal::GetCapturedStderr();
+        if (c.code == "0000") {
+            EXPECT_EQ(names_in(vmx), Names{kNew + "_RCV_X001________.XML"}) << "kept its folder";
+            EXPECT_TRUE(port_.messages.empty());
+        } else {
+            EXPECT_EQ(names_in(vmx), Names{document});
+            ASSERT_EQ(port_.messages.size(), 1u);
+            EXPECT_NE(port_.messages[0].text.find(core::SETTING.EDIINFIL), std::string::npos);
+        }
+        EXPECT_TRUE(names_in(rcv()).empty());
     }
 }
 

@@ -85,6 +85,23 @@ TEST_P(XmlConversionJobs, AReRunOfTheXmlStepConvertsTheDocumentThroughTheCiiFile
     }
 }
 
+TEST_P(XmlConversionJobs, AReRunOfTheXmlStepTakesTheDocumentInThePackagesReceiveFolder) {
+    add_center("X001", "1", "X", vmx().string());
+    const int run = static_cast<int>(run_count()) + 7;
+    const fs::path old_document = vmx() / (received_stem(7, "X001") + ".XML");
+    testsupport::write_file(old_document, document());
+    EXPECT_EQ(rerun("34", "R", "X001", old_document), "0000");
+    const std::string stem = received_stem(run, "X001");
+    EXPECT_EQ(names_in(vmx()), Names{stem + ".XML"});
+    EXPECT_EQ(names_in(rcv()), (Names{stem + ".CII", stem + "1001.LOC"}));
+    std::vector<HistoryRow> r = rows(run);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1].処理種別, "34");
+    EXPECT_EQ(r[1].ファイル名, (vmx() / (stem + ".XML")).string());
+    EXPECT_EQ(r[2].処理種別, "31");
+    EXPECT_EQ(r[2].終了コード, "0000");
+}
+
 TEST_P(XmlConversionJobs, DocumentsAreTakenByWholeNameFromBothFoldersInOrder) {
     add_center("X+1", "1", "X", vmx().string());
     add_center("XX1", "1", "X", vmx().string());
