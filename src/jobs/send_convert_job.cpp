@@ -1,7 +1,12 @@
 // The translator's output without a run number, SND_{CENTER12}9001.LOC, is first given the
-// run's number. The run's CII message file is created anew before the first local record
-// file is converted, so that an earlier attempt's output is never read as input or added to.
+// run's number, but only in a run whose chain ran the extraction that wrote it: another
+// run's re-run must not send another extraction's data. The run's CII message file is
+// written anew under a temporary name beside it and put in place only when every local record
+// file converted, so that an earlier attempt's output is never read as input or added to, and
+// a failed conversion never destroys the copy there is.
 #include "jobs/send_convert_job.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,7 @@
 #include "conversion/conversion_context.h"
 #include "conversion/xml_codec.h"
 #include "core/file_helpers.h"
+#include "core/history_queries.h"
 #include "core/settings.h"
 #include "core/sjis_text.h"
 #include "jobs/conversion_step.h"
@@ -21,6 +27,7 @@
 #include "jobs/job_step.h"
 #include "jobs/work_files.h"
 #include "platform/file_list.h"
+#include "platform/text.h"
 
 namespace jobs {
 namespace fs = std::filesystem;
@@ -33,13 +40,26 @@ struct SendRun {
     std::string cii_file;  // EDIOUTFIL/{SEQ8}_SND_{CENTER12}.CII
 };
 
-// Gives SND_{CENTER12}9001.LOC the run's number; false when a file of the new name exists
-// or the rename fails.
+// True when the run's chain ran the extraction: the run has a step "42" in the history.
+bool extraction_ran(const SendRun& s) {
+    for (const core::HistoryStep& step : core::run_steps(s.job.run)) {
+        if (platform::trim_blanks(step.処理種別) == "42") return true;
+    }
+    return false;
+}
+
+// Gives SND_{CENTER12}9001.LOC the run's number when the run ran the extraction; false when
+// a file of the new name exists or the rename fails.
 bool number_translator_output(const SendRun& s) {
     const std::string name = "SND_" + core::PAD12_UNDERSCORE(s.job.center_code) + "9001.LOC";
     const std::string from = in_folder(s.folder, name);
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) return true;
+    if (!extraction_ran(s)) {
+        JOB_LOG("SEND_CONVERT_JOB: " + name + " is left alone: run " + SEQ8(s.job.run) +
+                " ran no extraction");
+        return true;
+    }
     if (core::FILE_RENAME_NO_REPLACE(from, in_folder(s.folder, SEQ8(s.job.run) + "_" + name))) {
         return true;
     }
@@ -62,16 +82,30 @@ bool create_empty(const std::string& path) {
     return static_cast<bool>(out) && static_cast<bool>(out.flush());
 }
 
-// One step "32" per local record file, each adding its groups to the CII message file.
-// The end code: "0000", "7200" when a conversion failed, "9999" when a row was not written.
-std::string locals_to_cii(const std::vector<std::string>& files, const SendRun& s) {
+// The temporary name of the CII message file while it is written: beside it, hidden, with
+// this host and process ("." name "~" host "~" pid ".tmp"), so that what a killed writer
+// leaves is told apart from the file of one that still runs.
+std::string temporary_beside(const std::string& path) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    const fs::path p(path);
+    return (p.parent_path() /
+            ("." + p.filename().string() + "~" + host + "~" + std::to_string(getpid()) + ".tmp"))
+        .string();
+}
+
+// One step "32" per local record file, each adding its groups to `output`, the temporary
+// CII message file. The end code: "0000", "7200" when a conversion failed, "9999" when a row
+// was not written.
+std::string locals_to_cii(const std::vector<std::string>& files, const SendRun& s,
+                          const std::string& output) {
     bool failed = false;
     for (const std::string& file : files) {
         core::BRANCH_START_REC step = open_conversion_step(Converter::Codec, s.job, "S", file);
         if (!step_opened(step)) return end_code::Failure;
         clear_conversion_results();
         std::string code;
-        conversion::CII_CODEC_MAIN(s.job.center_code, s.job.run, "1", file, s.cii_file, code);
+        conversion::CII_CODEC_MAIN(s.job.center_code, s.job.run, "1", file, output, code);
         const conversion::ConversionContext& ctx = conversion::CONVERSION;
         if (!close_conversion_step(step, code, ctx.GROUP_BPID, ctx.GROUP_INFO_CLASS, file)) {
             return end_code::Failure;
@@ -125,13 +159,27 @@ void send_convert(const std::string& centerCode, std::int32_t runNumber, std::st
                                                                      : end_code::ConversionFailed;
         return;
     }
-    if (!create_empty(s.cii_file)) {
-        JOB_LOG("SEND_CONVERT_JOB: " + s.cii_file + " cannot be written");
+    const std::string output = temporary_beside(s.cii_file);
+    if (!create_empty(output)) {
+        JOB_LOG("SEND_CONVERT_JOB: " + output + " cannot be written");
+        fs::remove(output, ec);
         endCode = end_code::Failure;
         return;
     }
-    endCode = locals_to_cii(files, s);
-    if (endCode == end_code::Success && xml_partner) endCode = cii_to_xml(s);
+    endCode = end_code::Failure;  // until the file is in place
+    run_guarded("SEND_CONVERT_JOB", endCode, [&] { endCode = locals_to_cii(files, s, output); });
+    if (endCode != end_code::Success) {
+        fs::remove(output, ec);  // the run's CII message file stays as it was
+        return;
+    }
+    fs::rename(output, s.cii_file, ec);
+    if (ec) {
+        JOB_LOG("SEND_CONVERT_JOB: " + s.cii_file + " cannot be put in place: " + ec.message());
+        fs::remove(output, ec);
+        endCode = end_code::Failure;
+        return;
+    }
+    if (xml_partner) endCode = cii_to_xml(s);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ namespace jobs {
 // Ends with "0000"; "7200" when the run has no local record file (and, for an XML partner,
 // no CII message file either) or any conversion failed; "9999" when the center has no
 // control row, EDIOUTFIL is not set, the translator's output cannot be given the run's
-// number without replacing a file, or a file or step row cannot be written.
+// number without replacing a file, or a file or step row cannot be written. The translator's
+// output SND_{CENTER12}9001.LOC is taken only in a run that ran the extraction (a step "42" of
+// the run); an existing CII message file of the run is replaced only when every local record
+// file converted.
 void SEND_CONVERT_JOB(const std::string& centerCode, std::int32_t runNumber, std::string& endCode);
 
 }  // namespace jobs

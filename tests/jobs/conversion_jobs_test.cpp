@@ -61,6 +61,14 @@ class ConversionJobs : public testing_support::JobSite {
         REPROC_EXEC(r, file.string());
         return r.終了コード;
     }
+    // A step "42" of `run`: its chain ran the extraction.
+    void add_extraction_step(int run) {
+        db_->connect().execute(
+            "INSERT INTO \"FL1102処理履歴ファイル\" (\"通番\", \"枝番\", \"送受信種別\", "
+            "\"相手先種別\", \"処理種別\", \"センターコード\", \"終了コード\") VALUES (?, 1, 'S', "
+            "'1', '42', 'C001', '0000')",
+            {std::int64_t{run}});
+    }
     std::vector<std::string> after_conversion;
 };
 
@@ -200,23 +208,55 @@ TEST_P(ConversionJobs, AReRunOfALocalStepEncodesEveryFileOfTheRunIntoOneCiiFile)
 
 TEST_P(ConversionJobs, AClassThatFailsAmongClassesThatConvertFailsTheJob) {
     add_center("C001", "1", "C");
-    const std::string old_stem = send_stem(7, "C001"), stem = send_stem(8, "C001");
-    testsupport::write_file(snd() / (old_stem + "1001.LOC"), golden("loadex01.loc"));
+    const std::string stem = send_stem(8, "C001");
+    add_extraction_step(8);
+    testsupport::write_file(snd() / (stem + "1001.LOC"), golden("loadex01.loc"));
+    testsupport::write_file(snd() / (stem + ".CII"), "the CII file of an earlier attempt");
     // The translator's output without a run number: class 9001 has no message group.
     testsupport::write_file(snd() / "SND_C001________9001.LOC", loadex_lines_of_class("9001"));
-    EXPECT_EQ(rerun("32", "S", "C001", snd() / (old_stem + "1001.LOC")), "7200");
-    EXPECT_TRUE(after_conversion.empty());
+    std::string code;
+    SEND_CONVERT_JOB("C001", 8, code);
+    EXPECT_EQ(code, "7200");
     EXPECT_EQ(names_in(snd()),
-              (std::vector<std::string>{stem + ".CII", stem + "1001.LOC", stem + "9001.LOC"}));
+              (std::vector<std::string>{stem + ".CII", stem + "1001.LOC", stem + "9001.LOC"}))
+        << "no temporary file is left";
+    EXPECT_EQ(testsupport::read_file(snd() / (stem + ".CII")), "the CII file of an earlier attempt")
+        << "a failed conversion keeps the file there was";
     std::vector<HistoryRow> rows_of_run = rows(8);
     ASSERT_EQ(rows_of_run.size(), 3u);
-    EXPECT_EQ(rows_of_run[0].終了コード, "7200");
+    EXPECT_EQ(rows_of_run[0].処理種別, "42");
     EXPECT_EQ(rows_of_run[1].ファイル名, (snd() / (stem + "1001.LOC")).string());
     EXPECT_EQ(rows_of_run[1].終了コード, "0000");
     EXPECT_EQ(rows_of_run[2].ファイル名, (snd() / (stem + "9001.LOC")).string());
     EXPECT_EQ(rows_of_run[2].処理種別, "32");
     EXPECT_EQ(rows_of_run[2].終了コード, "0001");
     EXPECT_EQ(rows_of_run[2].BPID, "");  // nothing left over from the class before
+}
+
+TEST_P(ConversionJobs, TheTranslatorsOutputIsTakenOnlyInARunThatRanTheExtraction) {
+    add_center("C001", "1", "C");
+    const std::string waiting = "SND_C001________9001.LOC";
+    testsupport::write_file(snd() / waiting, golden("loadex01.loc"));
+    testsupport::write_file(snd() / (send_stem(8, "C001") + "1001.LOC"), golden("loadex01.loc"));
+    // Run 8 ran no extraction: its own file is converted, the waiting one is left alone.
+    std::string code;
+    ::testing::internal::CaptureStderr();
+    SEND_CONVERT_JOB("C001", 8, code);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, "0000");
+    EXPECT_NE(log.find(waiting + " is left alone"), std::string::npos) << log;
+    EXPECT_EQ(testsupport::read_file(snd() / waiting), golden("loadex01.loc"));
+    EXPECT_EQ(rows(8).size(), 1u);
+    // Run 9 ran it: the waiting file becomes the run's.
+    add_extraction_step(9);
+    SEND_CONVERT_JOB("C001", 9, code);
+    EXPECT_EQ(code, "0000");
+    EXPECT_FALSE(fs::exists(snd() / waiting));
+    EXPECT_EQ(testsupport::read_file(snd() / (send_stem(9, "C001") + "9001.LOC")),
+              golden("loadex01.loc"));
+    EXPECT_EQ(testsupport::read_file(snd() / (send_stem(9, "C001") + ".CII")),
+              golden("loadex01.cii"));
+    EXPECT_EQ(rows(9).size(), 2u);
 }
 
 TEST_P(ConversionJobs, AFirstFileThatFailsFailsTheJobThoughTheLastConverts) {
@@ -300,10 +340,11 @@ TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
         {"database_gone", [] { core::RDO_CONN.close(); }, receive("C001"), "9999"},
         {"numbered_output_already_there",
          [this] {
+             add_extraction_step(8);
              testsupport::write_file(snd() / "SND_C001________9001.LOC", "new");
              testsupport::write_file(snd() / "00000008_SND_C001________9001.LOC", "old");
          },
-         send("C001"), "9999"},
+         send("C001"), "9999", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +361,11 @@ TEST_P(ConversionJobs, TheJobsEndWithTheirCodesOnBadInput) {
         EXPECT_EQ(code, c.code);
         std::vector<HistoryRow> steps = rows(8);
         ASSERT_EQ(steps.size(), c.step_rows);
-        for (const HistoryRow& step : steps) EXPECT_EQ(step.終了コード, "9999");
+        for (const HistoryRow& step : steps) {
+            if (step.処理種別 != "42") {  // the job's own rows
+                EXPECT_EQ(step.終了コード, "9999");
+            }
+        }
         db_->connect().execute("DELETE FROM \"FL1102処理履歴ファイル\" WHERE \"通番\" = 8");
     }
     EXPECT_EQ(testsupport::read_file(snd() / "SND_C001________9001.LOC"), "new");

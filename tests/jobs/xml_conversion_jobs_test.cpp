@@ -216,6 +216,40 @@ TEST_P(XmlConversionJobs, AReRunOfTheXmlStepConvertsTheRenumberedCiiFile) {
     EXPECT_EQ(r[1].終了コード, "0000");
 }
 
+TEST_P(XmlConversionJobs, AReRunOfTheXmlStepLeavesAWaitingTranslatorOutputAlone) {
+    // A "42" chain that stopped after its extraction left SND_{CENTER12}9001.LOC waiting: a
+    // re-run of another run's XML step sends its own CII file's data, for either outcome of
+    // the waiting file's class.
+    add_center("X001", "1", "X");
+    const std::string waiting = "SND_X001________9001.LOC";
+    const std::string cii = golden("loadex01.cii");
+    struct Case {
+        const char* name;
+        std::string waiting_content;
+    };
+    int run = 8;
+    for (const Case& c : {Case{"a_class_that_converts", golden("loadex01.loc")},
+                          Case{"a_class_without_a_group", "     9001 not a record"}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& n : names_in(snd())) fs::remove(snd() / n);
+        testsupport::write_file(snd() / waiting, c.waiting_content);
+        const fs::path old_cii = snd() / (send_stem(7, "X001") + ".CII");
+        testsupport::write_file(old_cii, cii);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(rerun("33", "S", "X001", old_cii), "0000");
+        ::testing::internal::GetCapturedStderr();
+        const std::string stem = send_stem(run, "X001");
+        EXPECT_EQ(names_in(snd()), (Names{stem + ".CII", stem + ".XML", waiting}));
+        EXPECT_EQ(testsupport::read_file(snd() / (stem + ".CII")), cii);
+        EXPECT_EQ(testsupport::read_file(snd() / (stem + ".XML")), document());
+        EXPECT_EQ(testsupport::read_file(snd() / waiting), c.waiting_content);
+        std::vector<HistoryRow> r = rows(run);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[1].処理種別, "33");
+        ++run;
+    }
+}
+
 TEST_P(XmlConversionJobs, ACiiFileCutShortFailsTheXmlStep) {
     add_center("X001", "1", "X");
     const std::string cii = golden("loadex01.cii");
