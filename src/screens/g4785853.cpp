@@ -15,6 +15,7 @@
 #include "forms/input_fields.h"
 #include "forms/key_codes.h"
 #include "platform/operator_port.h"
+#include "platform/system_reason.h"
 #include "platform/text.h"
 #include "screens/history_list.h"
 #include "screens/screen_parts.h"
@@ -265,11 +266,11 @@ bool G4785853::restore_row(int row, const std::string& archive, const WorkFolder
         // A link out of the archive is no archived file of this folder.
         if (!lies_in(source, archive)) return missing();
     } catch (const fs::filesystem_error& e) {  // a missing folder
-        return failed(e.code().message() + ": " + e.path1().string());
+        return failed(platform::reason_text(e.code().value()) + ": " + e.path1().string());
     }
     std::string reason;
     if (core::FILE_COPY_NO_REPLACE(source.string(), destination.string(), &reason) != 0) {
-        return failed(reason);
+        return failed(platform::reason_text(reason));
     }
     return true;
 }

@@ -276,14 +276,17 @@ TEST_P(Restore, AWorkFolderThatCannotBeWrittenNamesTheFileAndKeepsTheScreen) {
     struct Case {
         const char* name;
         std::function<std::string()> work_folder;
+        const char* reason;  // the system's reason, in Japanese
     };
     const Case cases[] = {
-        {"MissingFolder", [&] { return (site / "NO_SUCH").string() + "/"; }},
+        {"MissingFolder", [&] { return (site / "NO_SUCH").string() + "/"; },
+         "ファイルまたはフォルダがありません"},
         {"AFileInTheFoldersPlace",
          [&] {
              testsupport::write_file(site / "BLOCK", "a file");
              return (site / "BLOCK").string() + "/";
-         }},
+         },
+         "フォルダではありません"},
     };
     add_run("R", {"X1.CII"});
     testsupport::write_file(site / "OLD" / "X1.CII", "x1");
@@ -295,6 +298,7 @@ TEST_P(Restore, AWorkFolderThatCannotBeWrittenNamesTheFileAndKeepsTheScreen) {
         ASSERT_EQ(texts().size(), 2u) << c.name;
         EXPECT_NE(texts()[1].find("X1.CII"), std::string::npos) << texts()[1];
         EXPECT_NE(texts()[1].find('\n'), std::string::npos) << "the system's reason follows";
+        EXPECT_NE(texts()[1].find(c.reason), std::string::npos) << texts()[1];
         EXPECT_TRUE(restore().isVisible()) << c.name;
         EXPECT_EQ(screens::RESTORE_RESULT, "9999");
     }
