@@ -2,7 +2,8 @@
 """The demo site's history: a few hundred runs over the last four weeks, each with its steps,
 some failing part-way, written as SQL INSERT statements for "FL1102処理履歴ファイル" on standard
 output. The file names of the steps lie in the site's EDI folder given as argument. The runs
-are the same on every day of generation, shifted to end today.
+are the same on every day of generation, shifted to end today; today's stop at the time of
+generation, so that no run lies in the future.
     db/demo_history.py EDI_FOLDER > history.sql
 """
 import datetime, random, sys
@@ -31,7 +32,8 @@ def row(seq, br, sj, at, kind, start, end, center, company, bpid, jkbn, n_in, n_
         q(bpid), q(jkbn), "0", str(n_in), "0", str(n_out), "0", q(mode), q(code), q(detail),
         q(name)]) + ")")
 
-today = datetime.date.today()
+now = datetime.datetime.now()
+today = now.date()
 seq = 0
 for days_ago in range(27, -1, -1):
     day = today - datetime.timedelta(days=days_ago)
@@ -76,6 +78,9 @@ for days_ago in range(27, -1, -1):
                               "0001" if code != "0000" else "0000", name))
             if code != "0000":
                 break
+        if t > now:  # today's runs end with the last one over by now
+            seq -= 1
+            break
         row(seq, 0, sj, ptype, parent, run_start, t, center, " ", " ", " ", 0, 0, " ", final, " ", " ")
         for (br, kind, start, end, company, bpid, jkbn, n_in, n_out, mode, code, detail, name) in step_rows:
             row(seq, br, sj, ptype, kind, start, end, center, company, bpid, jkbn, n_in, n_out, mode, code, detail, name)
