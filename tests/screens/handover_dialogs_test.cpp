@@ -23,10 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Off until the job's input guard lets the open dialog's own drop-down list take keys: the
-// list is a window of its own, which the guard still holds (the drop-down opens, but Down and
-// Return never reach it).
-TEST(HandOverDialogs, DISABLED_OpenDialogDuringAJobStartsInTheFolderAndItsDropDownTakesKeys) {
+// The dialog's drop-down list is a window of its own: the job's input guard must let it take
+// keys because its parent chain reaches the dialog.
+TEST(HandOverDialogs, OpenDialogDuringAJobStartsInTheFolderAndItsDropDownTakesKeys) {
     testsupport::TempDir dir;
     fs::create_directories(dir / "RCV");
     testsupport::write_file(dir / "IN" / "RECV.DAT", "proposed");
