@@ -1,12 +1,17 @@
 // The history list over 1,000,000 history rows (250,000 runs of three steps each, 1,000
 // days, ten centers): the time from Enter on the center code to the filled grid for one
 // day's runs (100) and for 100,000 runs, on each engine, with the process's peak memory.
-// Baseline: the bare query read to its end without the window.
+// Baseline: the bare query read to its end without the window, and under it the floor: the
+// engine's own client (sqlite3, psql) returning the same rows, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -14,6 +19,7 @@
 #include "core/settings.h"
 #include "forms/input_fields.h"
 #include "forms/screen_style.h"
+#include "platform/process.h"
 #include "screens/g4785253.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
@@ -66,7 +72,7 @@ testsupport::TestDatabase& history_database(Engine engine) {
                 {"C00" + std::to_string(i), "センター" + std::to_string(i)});
         }
         c.execute(fill_statement(engine));
-        if (engine == Engine::PostgreSQL) c.execute("ANALYZE");
+        if (engine == Engine::PostgreSQL) c.execute("VACUUM ANALYZE");
     }
     return *db;
 }
@@ -145,26 +151,106 @@ void enter_to_filled_grid(benchmark::State& state, Engine engine, const char* fr
     core::RDO_CONN.close();
 }
 
-// Baseline: the same query read to its end, no window.
+// The list's query, its values as parameters ("?") or written in for a client (as_literals).
+std::string list_query(const char* from, bool as_literals) {
+    const std::string date =
+        std::string(from, 4) + "-" + std::string(from + 5, 2) + "-" + std::string(from + 8, 2);
+    return std::string(
+               "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
+               "\"H\".\"センターコード\", \"M\".\"センター名\" FROM \"FL1102処理履歴ファイル\" "
+               "\"H\" INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
+               "\"M\".\"センターコード\" WHERE \"H\".\"相手先種別\" = ") +
+           (as_literals ? "'1'" : "?") +
+           " AND \"H\".\"送受信種別\" = " + (as_literals ? "'R'" : "?") +
+           " AND \"H\".\"処理開始日付\" >= " + (as_literals ? "DATE '" + date + "'" : "?") +
+           " AND \"H\".\"枝番\" = 0 ORDER BY \"H\".\"通番\" DESC";
+}
+
+// The value of one KEY= part of a connection string (keys compared as written).
+std::string connection_value(const std::string& cs, const std::string& key) {
+    const std::size_t at = cs.find(key + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size() + 1;
+    return cs.substr(from, cs.find(';', from) - from);
+}
+
+// The engine's own client running the query with its rows written to /dev/null.
+std::vector<std::string> client_command(const testsupport::TestDatabase& db, const char* from) {
+    const std::string& cs = db.connection_string();
+    std::string sql = list_query(from, true);
+    if (db.engine() == Engine::SQLite) {
+        // SQLite has no DATE literal: the dates are kept as their text.
+        const std::string literal = "DATE '";
+        sql.replace(sql.find(literal), literal.size(), "'");
+        return {"sqlite3", "-batch", "-cmd", ".output /dev/null", connection_value(cs, "Database"),
+                sql};
+    }
+    // psql itself, not the wrapper script that picks a version, when the cluster's own
+    // programs are known.
+    const char* pg_ctl = std::getenv("EDI_PG_CTL");
+    const std::string psql =
+        pg_ctl ? (std::filesystem::path(pg_ctl).parent_path() / "psql").string() : "psql";
+    return {psql,
+            "-X",
+            "-q",
+            "-A",
+            "-t",
+            "-h",
+            connection_value(cs, "Server"),
+            "-p",
+            connection_value(cs, "Port"),
+            "-U",
+            connection_value(cs, "UID"),
+            "-d",
+            connection_value(cs, "Database"),
+            "-o",
+            "/dev/null",
+            "-c",
+            sql};
+}
+
+// The median of three runs of the engine's own client, in milliseconds; 0 when it fails.
+double client_ms(const testsupport::TestDatabase& db, const char* from) {
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto out = platform::process::run_and_wait(client_command(db, from), "/");
+        if (!out.started || out.exit_status != 0) return 0;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[1];
+}
+
+// Baseline: the same query read to its end, no window; beside it the engine's own client,
+// which the bare query is to stay within 1.5 times of (of_client).
 void bare_query(benchmark::State& state, Engine engine, const char* from, int expected) {
     auto& db = history_database(engine);
     auto c = platform::odbc::Connection::open(db.connection_string());
     const int y = std::stoi(std::string(from, 4)), m = std::stoi(std::string(from + 5, 2)),
               d = std::stoi(std::string(from + 8, 2));
+    const std::string sql = list_query(from, false);
+    std::vector<double> ms;
     for (auto _ : state) {
-        auto rs = c.query(
-            "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
-            "\"H\".\"センターコード\", \"M\".\"センター名\" FROM \"FL1102処理履歴ファイル\" \"H\" "
-            "INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
-            "\"M\".\"センターコード\" "
-            "WHERE \"H\".\"相手先種別\" = ? AND \"H\".\"送受信種別\" = ? AND "
-            "\"H\".\"処理開始日付\" >= ? "
-            "AND \"H\".\"枝番\" = 0 ORDER BY \"H\".\"通番\" DESC",
-            {std::string("1"), std::string("R"), platform::odbc::Date{y, m, d}});
+        const auto start = std::chrono::steady_clock::now();
+        auto rs = c.query(sql, {std::string("1"), std::string("R"), platform::odbc::Date{y, m, d}});
         int n = 0;
         for (; !rs.eof(); rs.move_next()) ++n;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (n != expected) state.SkipWithError("unexpected row count");
     }
+    const double client = client_ms(db, from);
+    if (client <= 0) {
+        state.SkipWithError("the engine's own client failed");
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["client_ms"] = client;
+    state.counters["of_client"] = ms[ms.size() / 2] / client;
 }
 
 void register_all() {

@@ -29,8 +29,9 @@ CREATE TABLE "FL1102処理履歴ファイル" (
     "ファイル名" VARCHAR(1024),
     PRIMARY KEY ("通番", "枝番")
 );
--- The history list: runs (枝番 0) of one partner type and direction from a date.
-CREATE INDEX "FL1102_履歴一覧" ON "FL1102処理履歴ファイル" ("相手先種別", "送受信種別", "枝番", "処理開始日付", "通番");
+-- The history list: runs (枝番 0) of one partner type and direction from a date. The index
+-- holds every column the list reads, so the engine answers the list from the index alone.
+CREATE INDEX "FL1102_履歴一覧" ON "FL1102処理履歴ファイル" ("相手先種別", "送受信種別", "枝番", "処理開始日付", "通番", "処理開始時刻", "センターコード");
 
 -- EDI control master: one row per partner center.
 CREATE TABLE "FL1903EDI制御マスタ" (

@@ -7,12 +7,14 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "platform/text.h"
 #include "platform/utf8.h"
@@ -322,25 +324,123 @@ std::string quote_connection_value(std::string_view value) {
 
 // ---- connection ----
 
+// What the driver lets a result set do beyond reading one cell after another.
+struct FetchCapabilities {
+    bool any_column = false;    // SQLGetData on a column before the last bound one
+    bool bound = false;         // SQLGetData on a bound column (to re-read a cut value)
+    bool block = false;         // SQLGetData within a block of rows, after SQLSetPos
+    bool date_structs = false;  // dates and times bound as structures
+};
+
 struct Connection::Handle {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     std::string secret;
     int query_timeout_s = 300;
+    std::optional<FetchCapabilities> capabilities;
     ~Handle() {
         if (connected) SQLDisconnect(dbc);
         if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     }
 };
 
+namespace {
+
+std::string dbms_name_of(SQLHDBC dbc) {
+    SQLWCHAR buf[128];
+    SQLSMALLINT len = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, buf, sizeof(buf), &len))) return {};
+    return narrow(buf, std::min<std::size_t>(len / sizeof(SQLWCHAR), 127));
+}
+
+FetchCapabilities fetch_capabilities(SQLHDBC dbc) {
+    SQLUINTEGER gd = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &gd, sizeof gd, nullptr))) gd = 0;
+    FetchCapabilities c;
+    c.any_column = (gd & SQL_GD_ANY_COLUMN) != 0;
+    c.bound = (gd & SQL_GD_BOUND) != 0;
+    c.block = c.bound && (gd & SQL_GD_BLOCK) != 0;
+    // SQLite keeps the text written into a date or time column as it was written, which a
+    // structure may not hold, and its driver hands that text over as it is: the cheapest
+    // form there. Engines that type their dates spare the driver formatting them as text.
+    c.date_structs = dbms_name_of(dbc) != "SQLite";
+    return c;
+}
+
+// How one column of a result set is read: from the buffers bound to it, which a fetch fills
+// for a block of rows, or cell by cell with SQLGetData (a column too long to bind).
+enum class ColumnRead : unsigned char { Integer, Double, DateStruct, TimeStruct, Text, Cell };
+
+struct BoundColumn {
+    SQLSMALLINT sql_type = 0;
+    ColumnRead read = ColumnRead::Cell;
+    SQLLEN width = 0;  // bytes of one row's value
+    std::unique_ptr<char[]> data;
+    std::unique_ptr<SQLLEN[]> indicators;
+};
+
+// Text columns up to this many characters are bound; longer ones are read cell by cell.
+constexpr SQLULEN kMaxBoundCharacters = 1024;
+// A block of rows takes at most this many bytes of buffers, and at most kMaxRowsetRows rows.
+constexpr SQLULEN kRowsetBytes = 128 * 1024;
+constexpr SQLULEN kMaxRowsetRows = 256;
+// Dates, times and decimals bound as text take this many bytes (a date and time of day with
+// fractions and zone fits).
+constexpr SQLLEN kShortTextBytes = 48;
+
+// The text a driver handed over in the program's UTF-8, a broken sequence as U+FFFD.
+std::string well_formed_utf8(std::string s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    for (std::string_view rest(s.data() + i, s.size() - i); !rest.empty();) {
+        std::size_t n = utf8::sequence_length(rest);
+        if (utf8::code_point(rest, n, 0xFFFFFFFF) == 0xFFFFFFFF) {
+            std::string out = s.substr(0, s.size() - rest.size());
+            for (char32_t cp : utf8::decode(rest)) utf8::append(out, cp);
+            return out;
+        }
+        rest.remove_prefix(n);
+    }
+    return s;
+}
+
+// A value read as text, typed by its column's SQL type.
+Value typed_from_text(SQLSMALLINT sql_type, std::string s) {
+    switch (sql_type) {
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            return parse_date(s);
+        case SQL_TYPE_TIME:
+        case SQL_TIME:
+            return parse_time(s);
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return parse_decimal(s);
+        default:
+            return s;
+    }
+}
+
+}  // namespace
+
 struct ResultSet::Handle {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::shared_ptr<Connection::Handle> conn;
+    std::vector<BoundColumn> columns;
+    SQLULEN rowset = 1;   // rows one fetch fills
+    SQLULEN fetched = 0;  // rows the last fetch filled
+    SQLULEN current = 0;  // the row of those the set stands on
+    std::unique_ptr<SQLUSMALLINT[]> row_status;
     ~Handle() {
         if (stmt != SQL_NULL_HSTMT) {
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
     }
+
+    void bind(const FetchCapabilities& caps, const std::vector<SQLULEN>& sizes);
+    bool next_row();
+    void load(std::vector<Value>& row);
+    Value cell(std::size_t i);
 };
 
 Connection::Connection() = default;
@@ -503,10 +603,7 @@ void Connection::rollback() {
 
 std::string Connection::dbms_name() const {
     if (!is_open()) return {};
-    SQLWCHAR buf[128];
-    SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfoW(h_->dbc, SQL_DBMS_NAME, buf, sizeof(buf), &len))) return {};
-    return narrow(buf, std::min<std::size_t>(len / sizeof(SQLWCHAR), 127));
+    return dbms_name_of(h_->dbc);
 }
 
 ResultSet query_on_own_connection(const std::string& connection_string, std::string_view sql,
@@ -518,11 +615,232 @@ ResultSet query_on_own_connection(const std::string& connection_string, std::str
 
 // ---- result set ----
 
+void ResultSet::Handle::bind(const FetchCapabilities& caps, const std::vector<SQLULEN>& sizes) {
+    const std::string& secret = conn->secret;
+    SQLULEN row_bytes = 0;
+    bool cells = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        BoundColumn& c = columns[i];
+        switch (c.sql_type) {
+            case SQL_INTEGER:
+            case SQL_SMALLINT:
+            case SQL_TINYINT:
+            case SQL_BIGINT:
+            case SQL_BIT:
+                c.read = ColumnRead::Integer;
+                c.width = sizeof(std::int64_t);
+                break;
+            case SQL_DOUBLE:
+            case SQL_FLOAT:
+            case SQL_REAL:
+                c.read = ColumnRead::Double;
+                c.width = sizeof(double);
+                break;
+            case SQL_TYPE_DATE:
+            case SQL_DATE:
+                c.read = caps.date_structs ? ColumnRead::DateStruct : ColumnRead::Text;
+                c.width = caps.date_structs ? SQLLEN{sizeof(SQL_DATE_STRUCT)} : kShortTextBytes;
+                break;
+            case SQL_TYPE_TIME:
+            case SQL_TIME:
+                c.read = caps.date_structs ? ColumnRead::TimeStruct : ColumnRead::Text;
+                c.width = caps.date_structs ? SQLLEN{sizeof(SQL_TIME_STRUCT)} : kShortTextBytes;
+                break;
+            case SQL_DECIMAL:
+            case SQL_NUMERIC:
+                c.read = ColumnRead::Text;
+                c.width = kShortTextBytes;
+                break;
+            case SQL_CHAR:
+            case SQL_VARCHAR:
+            case SQL_WCHAR:
+            case SQL_WVARCHAR:
+                if (sizes[i] > 0 && sizes[i] <= kMaxBoundCharacters) {
+                    c.read = ColumnRead::Text;
+                    c.width = static_cast<SQLLEN>(sizes[i] * 4 + 1);  // UTF-8 and its NUL
+                }
+                break;
+            default:
+                break;
+        }
+        // A value cut by its buffer is read again with SQLGetData, which the driver must
+        // allow on a bound column; a driver that does not reads such columns cell by cell.
+        if (c.read == ColumnRead::Text && !caps.bound) c.read = ColumnRead::Cell;
+        // Without SQLGetData on any column, every column after the first one read cell by
+        // cell is read that way too.
+        if (cells && !caps.any_column) c.read = ColumnRead::Cell;
+        if (c.read == ColumnRead::Cell) {
+            cells = true;
+            c.width = 0;
+            continue;
+        }
+        row_bytes += static_cast<SQLULEN>(c.width) + sizeof(SQLLEN);
+    }
+    // Blocks of rows where no value needs SQLGetData, or where the driver allows it within
+    // a block; otherwise one row a fetch.
+    bool cut_values_possible = false;
+    for (const auto& c : columns) cut_values_possible |= c.read == ColumnRead::Text;
+    if (row_bytes > 0 && !cells && (caps.block || !cut_values_possible)) {
+        rowset = std::clamp<SQLULEN>(kRowsetBytes / row_bytes, 1, kMaxRowsetRows);
+    }
+    if (rowset > 1) {
+        SQLRETURN r =
+            SQLSetStmtAttrW(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0);
+        SQLULEN granted = 1;
+        if (!SQL_SUCCEEDED(r) ||
+            !SQL_SUCCEEDED(SQLGetStmtAttrW(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr))) {
+            granted = 1;
+        }
+        rowset = std::max<SQLULEN>(granted, 1);
+    }
+    if (rowset > 1) {
+        row_status = std::make_unique_for_overwrite<SQLUSMALLINT[]>(rowset);
+        check(SQLSetStmtAttrW(stmt, SQL_ATTR_ROW_STATUS_PTR, row_status.get(), 0), SQL_HANDLE_STMT,
+              stmt, "reading the columns", secret);
+        check(SQLSetStmtAttrW(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, stmt,
+              "reading the columns", secret);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        BoundColumn& c = columns[i];
+        if (c.read == ColumnRead::Cell) continue;
+        SQLSMALLINT c_type = SQL_C_CHAR;  // text in the process's locale: UTF-8
+        if (c.read == ColumnRead::Integer) c_type = SQL_C_SBIGINT;
+        if (c.read == ColumnRead::Double) c_type = SQL_C_DOUBLE;
+        if (c.read == ColumnRead::DateStruct) c_type = SQL_C_TYPE_DATE;
+        if (c.read == ColumnRead::TimeStruct) c_type = SQL_C_TYPE_TIME;
+        c.data = std::make_unique_for_overwrite<char[]>(rowset * static_cast<SQLULEN>(c.width));
+        c.indicators = std::make_unique_for_overwrite<SQLLEN[]>(rowset);
+        check(SQLBindCol(stmt, static_cast<SQLUSMALLINT>(i + 1), c_type, c.data.get(), c.width,
+                         c.indicators.get()),
+              SQL_HANDLE_STMT, stmt, "binding a column", secret);
+    }
+}
+
+bool ResultSet::Handle::next_row() {
+    if (++current < fetched) return true;
+    SQLRETURN r = SQLFetch(stmt);
+    if (r == SQL_NO_DATA) return false;
+    check(r, SQL_HANDLE_STMT, stmt, "reading a row", conn->secret);
+    if (rowset == 1) fetched = 1;
+    current = 0;
+    return fetched > 0;
+}
+
+void ResultSet::Handle::load(std::vector<Value>& row) {
+    const std::string& secret = conn->secret;
+    if (rowset > 1 && row_status[current] == SQL_ROW_ERROR) {
+        throw_diagnostics(SQL_HANDLE_STMT, stmt, "reading a row", secret);
+    }
+    bool positioned = rowset == 1;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        BoundColumn& c = columns[i];
+        if (c.read == ColumnRead::Cell) {
+            row[i] = cell(i);
+            continue;
+        }
+        const SQLLEN ind = c.indicators[current];
+        if (ind == SQL_NULL_DATA) {
+            row[i] = Null{};
+            continue;
+        }
+        const char* p = c.data.get() + current * static_cast<SQLULEN>(c.width);
+        switch (c.read) {
+            case ColumnRead::Integer: {
+                std::int64_t v;
+                std::memcpy(&v, p, sizeof v);
+                row[i] = v;
+                break;
+            }
+            case ColumnRead::Double: {
+                double v;
+                std::memcpy(&v, p, sizeof v);
+                row[i] = v;
+                break;
+            }
+            case ColumnRead::DateStruct: {
+                SQL_DATE_STRUCT d;
+                std::memcpy(&d, p, sizeof d);
+                row[i] = Date{d.year, d.month, d.day};
+                break;
+            }
+            case ColumnRead::TimeStruct: {
+                SQL_TIME_STRUCT t;
+                std::memcpy(&t, p, sizeof t);
+                row[i] = Time{t.hour, t.minute, t.second};
+                break;
+            }
+            default:
+                if (ind == SQL_NO_TOTAL || ind >= c.width) {
+                    // Longer than its buffer: the whole value is read again from the row.
+                    if (!positioned) {
+                        check(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(current + 1), SQL_POSITION,
+                                        SQL_LOCK_NO_CHANGE),
+                              SQL_HANDLE_STMT, stmt, "reading a long value", secret);
+                        positioned = true;
+                    }
+                    row[i] = cell(i);
+                } else {
+                    row[i] = typed_from_text(c.sql_type, well_formed_utf8(std::string(
+                                                             p, static_cast<std::size_t>(ind))));
+                }
+                break;
+        }
+    }
+}
+
+// One value read with SQLGetData: whole numbers and doubles as such, everything else as
+// text in parts, typed from the column's SQL type.
+Value ResultSet::Handle::cell(std::size_t i) {
+    const std::string& secret = conn->secret;
+    const auto col = static_cast<SQLUSMALLINT>(i + 1);
+    SQLLEN ind = 0;
+    switch (columns[i].sql_type) {
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIGINT:
+        case SQL_BIT: {
+            std::int64_t v = 0;
+            check(SQLGetData(stmt, col, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT, stmt,
+                  "reading a value", secret);
+            return ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
+        }
+        case SQL_DOUBLE:
+        case SQL_FLOAT:
+        case SQL_REAL: {
+            double v = 0;
+            check(SQLGetData(stmt, col, SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT, stmt,
+                  "reading a value", secret);
+            return ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
+        }
+        default:
+            break;
+    }
+    std::basic_string<SQLWCHAR> text;
+    SQLWCHAR buf[512];
+    for (;;) {
+        SQLRETURN r = SQLGetData(stmt, col, SQL_C_WCHAR, buf, sizeof(buf), &ind);
+        if (r == SQL_NO_DATA) break;
+        check(r, SQL_HANDLE_STMT, stmt, "reading a value", secret);
+        if (ind == SQL_NULL_DATA) return Null{};
+        std::size_t cap = sizeof(buf) / sizeof(buf[0]) - 1;
+        std::size_t got =
+            (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) / sizeof(SQLWCHAR) > cap)
+                ? cap
+                : static_cast<std::size_t>(ind) / sizeof(SQLWCHAR);
+        text.append(buf, got);
+        if (r == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more of the value follows
+    }
+    return typed_from_text(columns[i].sql_type, narrow(text.data(), text.size()));
+}
+
 ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive)
     : h_(std::move(h)), keep_alive_(std::move(keep_alive)) {
+    const std::string& secret = h_->conn->secret;
     SQLSMALLINT cols = 0;
     check(SQLNumResultCols(h_->stmt, &cols), SQL_HANDLE_STMT, h_->stmt, "reading the columns",
-          h_->conn->secret);
+          secret);
+    std::vector<SQLULEN> sizes;
     for (SQLSMALLINT c = 1; c <= cols; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT name_len = 0, type = 0, digits = 0, nullable = 0;
@@ -530,16 +848,22 @@ ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive
         check(SQLDescribeColW(h_->stmt, static_cast<SQLUSMALLINT>(c), name,
                               static_cast<SQLSMALLINT>(sizeof(name) / sizeof(name[0])), &name_len,
                               &type, &size, &digits, &nullable),
-              SQL_HANDLE_STMT, h_->stmt, "describing a column", h_->conn->secret);
+              SQL_HANDLE_STMT, h_->stmt, "describing a column", secret);
         // Converted names of narrow drivers may report a byte count: the name ends at its NUL.
         std::size_t n = 0;
         while (n < 255 && n < static_cast<std::size_t>(std::max<SQLSMALLINT>(name_len, 0)) &&
                name[n] != 0)
             ++n;
         names_.push_back(narrow(name, n));
-        types_.push_back(type);
+        h_->columns.emplace_back().sql_type = type;
+        sizes.push_back(size);
     }
     row_.resize(names_.size());
+    if (cols > 0) {
+        auto& conn = *h_->conn;
+        if (!conn.capabilities) conn.capabilities = fetch_capabilities(conn.dbc);
+        h_->bind(*conn.capabilities, sizes);
+    }
     fetch();
 }
 
@@ -589,88 +913,12 @@ const Value& ResultSet::operator[](std::string_view name) const {
 }
 
 void ResultSet::fetch() {
-    if (!h_) {
+    if (!h_ || !h_->next_row()) {
         eof_ = true;
         return;
     }
-    const std::string& secret = h_->conn->secret;
-    SQLRETURN r = SQLFetch(h_->stmt);
-    if (r == SQL_NO_DATA) {
-        eof_ = true;
-        return;
-    }
-    check(r, SQL_HANDLE_STMT, h_->stmt, "reading a row", secret);
     eof_ = false;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        auto col = static_cast<SQLUSMALLINT>(i + 1);
-        SQLLEN ind = 0;
-        switch (types_[i]) {
-            case SQL_INTEGER:
-            case SQL_SMALLINT:
-            case SQL_TINYINT:
-            case SQL_BIGINT:
-            case SQL_BIT: {
-                std::int64_t v = 0;
-                check(SQLGetData(h_->stmt, col, SQL_C_SBIGINT, &v, 0, &ind), SQL_HANDLE_STMT,
-                      h_->stmt, "reading a value", secret);
-                row_[i] = ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
-                continue;
-            }
-            case SQL_DOUBLE:
-            case SQL_FLOAT:
-            case SQL_REAL: {
-                double v = 0;
-                check(SQLGetData(h_->stmt, col, SQL_C_DOUBLE, &v, 0, &ind), SQL_HANDLE_STMT,
-                      h_->stmt, "reading a value", secret);
-                row_[i] = ind == SQL_NULL_DATA ? Value(Null{}) : Value(v);
-                continue;
-            }
-            default:
-                break;
-        }
-        // Everything else is read as text and typed from the column's SQL type.
-        std::basic_string<SQLWCHAR> text;
-        SQLWCHAR buf[512];
-        bool is_null_value = false;
-        for (;;) {
-            r = SQLGetData(h_->stmt, col, SQL_C_WCHAR, buf, sizeof(buf), &ind);
-            if (r == SQL_NO_DATA) break;
-            check(r, SQL_HANDLE_STMT, h_->stmt, "reading a value", secret);
-            if (ind == SQL_NULL_DATA) {
-                is_null_value = true;
-                break;
-            }
-            std::size_t cap = sizeof(buf) / sizeof(buf[0]) - 1;
-            std::size_t got =
-                (ind == SQL_NO_TOTAL || static_cast<std::size_t>(ind) / sizeof(SQLWCHAR) > cap)
-                    ? cap
-                    : static_cast<std::size_t>(ind) / sizeof(SQLWCHAR);
-            text.append(buf, got);
-            if (r == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more of the value follows
-        }
-        if (is_null_value) {
-            row_[i] = Null{};
-            continue;
-        }
-        std::string s = narrow(text.data(), text.size());
-        switch (types_[i]) {
-            case SQL_TYPE_DATE:
-            case SQL_DATE:
-                row_[i] = parse_date(s);
-                break;
-            case SQL_TYPE_TIME:
-            case SQL_TIME:
-                row_[i] = parse_time(s);
-                break;
-            case SQL_DECIMAL:
-            case SQL_NUMERIC:
-                row_[i] = parse_decimal(s);
-                break;
-            default:
-                row_[i] = std::move(s);
-                break;
-        }
-    }
+    h_->load(row_);
 }
 
 }  // namespace platform::odbc

@@ -84,7 +84,6 @@ class ResultSet {
     std::unique_ptr<Handle> h_;
     std::shared_ptr<void> keep_alive_;  // a connection that the set opened for itself
     std::vector<std::string> names_;
-    std::vector<short> types_;
     std::vector<Value> row_;
     bool eof_ = true;
 };

@@ -170,3 +170,78 @@ TEST_P(OdbcTest, BrokenUtf8TextIsStoredAsReplacementCharacters) {
               "b\xEF\xBF\xBD"
               "c\xEF\xBF\xBD");
 }
+
+// Rows come in blocks: every row of a set far longer than one block reads back its own
+// values, Nulls included, in order.
+TEST_P(OdbcTest, EveryRowOfALongSetReadsBackItsOwnValues) {
+    conn_.begin();
+    for (int i = 1; i <= 1500; ++i) {
+        const bool null_row = i % 7 == 0;
+        conn_.execute(
+            "INSERT INTO \"試験表\" VALUES (?, ?, ?, ?, ?, ?)",
+            {std::int64_t{i}, null_row ? Value(Null{}) : Value("名" + std::to_string(i)),
+             null_row ? Value(Null{}) : Value(i + 0.5),
+             null_row ? Value(Null{}) : Value(Date{2000 + i % 30, 1 + i % 12, 1 + i % 28}),
+             null_row ? Value(Null{}) : Value(Time{i % 24, i % 60, (i * 7) % 60}),
+             null_row ? Value(Null{}) : Value(std::to_string(i) + ".25")});
+    }
+    conn_.commit();
+    ResultSet rs = conn_.query(
+        "SELECT \"番号\", \"名称\", \"金額\", \"日付\", \"時刻\", \"数\" FROM \"試験表\" ORDER BY "
+        "\"番号\"");
+    int i = 0;
+    for (; !rs.eof(); rs.move_next()) {
+        ++i;
+        ASSERT_EQ(to_int64(rs["番号"]), i);
+        if (i % 7 == 0) {
+            for (std::size_t c = 1; c < rs.column_count(); ++c) {
+                EXPECT_TRUE(is_null(rs.at(c))) << i << " " << rs.column_name(c);
+            }
+            continue;
+        }
+        EXPECT_EQ(to_text(rs["名称"]), "名" + std::to_string(i));
+        EXPECT_DOUBLE_EQ(std::get<double>(rs["金額"]), i + 0.5);
+        EXPECT_EQ(std::get<Date>(rs["日付"]), (Date{2000 + i % 30, 1 + i % 12, 1 + i % 28}));
+        EXPECT_EQ(std::get<Time>(rs["時刻"]), (Time{i % 24, i % 60, (i * 7) % 60}));
+        EXPECT_EQ(to_text(rs["数"]), std::to_string(i) + ".25");
+    }
+    EXPECT_EQ(i, 1500);
+}
+
+// A value longer than its column's declared size (SQLite keeps whatever is written; an
+// expression's size is the driver's guess) is read whole, wherever it falls in a block.
+TEST_P(OdbcTest, ValuesLongerThanTheirDeclaredSizeAreReadWhole) {
+    std::string long_text;
+    for (int i = 0; i < 700; ++i) long_text += (i % 2 == 0) ? "髙" : "𠮷x";
+    conn_.begin();
+    for (int i = 1; i <= 600; ++i) {
+        conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"名称\") VALUES (?, ?)",
+                      {std::int64_t{i}, i == 300 ? long_text : "短" + std::to_string(i)});
+    }
+    conn_.commit();
+    const std::string cast =
+        GetParam() == Engine::SQLite ? "\"名称\"" : "CAST(\"名称\" AS VARCHAR)";
+    if (GetParam() == Engine::SQLite) {
+        conn_.execute(
+            "CREATE TABLE \"狭表\" (\"番号\" INTEGER, \"名称\" VARCHAR(4), \"日付\" DATE)");
+        conn_.execute("INSERT INTO \"狭表\" SELECT \"番号\", \"名称\", NULL FROM \"試験表\"");
+        conn_.execute("UPDATE \"狭表\" SET \"日付\" = ? WHERE \"番号\" = 301", {long_text});
+        conn_.execute("UPDATE \"狭表\" SET \"日付\" = '2024-06-01' WHERE \"番号\" = 302");
+    }
+    const std::string table = GetParam() == Engine::SQLite ? "\"狭表\"" : "\"試験表\"";
+    ResultSet rs = conn_.query("SELECT \"番号\", " + cast + " AS \"名称\", \"日付\" FROM " + table +
+                               " ORDER BY \"番号\"");
+    int i = 0;
+    for (; !rs.eof(); rs.move_next()) {
+        ++i;
+        ASSERT_EQ(to_int64(rs["番号"]), i);
+        EXPECT_EQ(to_text(rs["名称"]), i == 300 ? long_text : "短" + std::to_string(i)) << i;
+        if (GetParam() == Engine::SQLite && i == 301) {
+            EXPECT_EQ(to_text(rs["日付"]), long_text);
+        }
+        if (GetParam() == Engine::SQLite && i == 302) {
+            EXPECT_EQ(std::get<Date>(rs["日付"]), (Date{2024, 6, 1}));
+        }
+    }
+    EXPECT_EQ(i, 600);
+}
