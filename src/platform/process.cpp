@@ -1,17 +1,23 @@
 // Shell-word splitting and posix_spawn: the child changes into the working folder itself
 // (posix_spawn_file_actions_addchdir_np), so a failure to change folder or to find the
-// program is reported by posix_spawnp as a failure to start. The wait polls the child and
-// lets the windows repaint between looks.
+// program is reported by posix_spawnp as a failure to start. The wait sleeps on the child's
+// process descriptor, which wakes it the moment the child ends, and lets the windows repaint
+// each time the descriptor stays quiet for a repaint interval.
 #include "platform/process.h"
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "platform/fd.h"
 #include "platform/operator_port.h"
 
 extern char** environ;
@@ -19,8 +25,8 @@ extern char** environ;
 namespace platform::process {
 namespace {
 
-// How often a wait looks whether the child has ended, repainting the windows in between.
-constexpr std::chrono::milliseconds kPollInterval{20};
+// How often the windows repaint while a child runs.
+constexpr int kRepaintIntervalMs = 20;
 
 class Splitter {
   public:
@@ -104,6 +110,48 @@ class FileActions {
     posix_spawn_file_actions_t fa_;
 };
 
+// Waits until the child has ended, letting the windows repaint every repaint interval while
+// it runs, and collects its status. False (with the reason) when it cannot be waited for.
+bool wait_for_child(pid_t pid, int& status, std::string& error) {
+    // Called by its number: the C library's header of this call lacks C linkage for C++.
+    UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+    if (pidfd.get() >= 0) {
+        pollfd ended{pidfd.get(), POLLIN, 0};
+        for (;;) {
+            int ready = poll(&ended, 1, kRepaintIntervalMs);
+            if (ready > 0) break;
+            if (ready < 0 && errno != EINTR) break;  // waitpid below tells how things stand
+            if (ready == 0) port().repaint();
+        }
+    } else {
+        // A kernel without process descriptors: the child is looked at after a short sleep
+        // that grows to the repaint interval, so a short child still costs little.
+        std::chrono::microseconds sleep{50};
+        auto since_repaint = std::chrono::microseconds{0};
+        for (;;) {
+            pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) return true;
+            if (done < 0 && errno != EINTR) break;
+            std::this_thread::sleep_for(sleep);
+            since_repaint += sleep;
+            if (since_repaint >= std::chrono::milliseconds(kRepaintIntervalMs)) {
+                port().repaint();
+                since_repaint = std::chrono::microseconds{0};
+            }
+            sleep = std::min<std::chrono::microseconds>(
+                sleep * 2, std::chrono::milliseconds(kRepaintIntervalMs));
+        }
+    }
+    for (;;) {
+        pid_t done = waitpid(pid, &status, 0);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) {
+            error = std::strerror(errno);
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> split_command_line(const std::string& command_line) {
@@ -134,17 +182,7 @@ Outcome run_and_wait(const std::vector<std::string>& args, const std::string& wo
     }
     out.started = true;
     int status = 0;
-    for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            out.error = std::strerror(errno);
-            return out;
-        }
-        // Still running: the windows repaint (no input is handled) and the wait goes on.
-        port().repaint();
-        std::this_thread::sleep_for(kPollInterval);
-    }
+    if (!wait_for_child(pid, status, out.error)) return out;
     if (WIFEXITED(status)) out.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) out.exit_status = 128 + WTERMSIG(status);
     return out;

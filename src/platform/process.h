@@ -22,9 +22,10 @@ struct Outcome {
 
 // Starts args[0] (looked up on PATH when it holds no "/", relative to the working folder
 // otherwise) with args[1..] in `working_folder`, inheriting the environment, and waits
-// without a time limit until it ends, looking every 20 ms and letting the windows repaint
-// in between (the operator port's repaint: no user input is handled). The caller's own
-// current folder is never changed. The one runner of every outside program.
+// without a time limit until it ends: the wait returns as soon as the child has ended and
+// lets the windows repaint every 20 ms while it runs (the operator port's repaint: no user
+// input is handled). The caller's own current folder is never changed. The one runner of
+// every outside program.
 Outcome run_and_wait(const std::vector<std::string>& args, const std::string& working_folder);
 
 }  // namespace platform::process
