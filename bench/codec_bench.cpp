@@ -3,7 +3,8 @@
 // and two-byte text): encoding it into a CII message file and decoding that file again,
 // next to a baseline measured in the same run, the CP932 to UTF-8 conversion of the same
 // file by iconv. Reports MB/s (of local record bytes) and the peak resident memory.
-// The file's size in MB comes from EDI_BENCH_MB (default 200).
+// The file's size in MB comes from EDI_BENCH_MB (default 200). Each benchmark makes what it
+// reads itself (the decode encodes its own CII file first), so they run in any order.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <sys/resource.h>
@@ -47,11 +48,8 @@ struct Site {
     testsupport::TestDatabase db{testsupport::Engine::SQLite, {"db/fixtures/format_masters.sql"}};
     testsupport::TempDir dir;
     fs::path local = dir / "SND.LOC";
-    fs::path cii = dir / "SND.CII";
-    fs::path decoded = dir / "RCV.LOC";
     std::uintmax_t local_bytes = 0;
     std::uintmax_t lines = 0;
-    double baseline_mb_s = 0;
 
     Site() {
         core::RDO_CONN = platform::odbc::Connection::open(db.connection_string());
@@ -80,65 +78,126 @@ Site& site() {
     return s;
 }
 
-// CP932 to UTF-8 of the whole file by iconv, 1 MiB at a time.
+// One run of the codec from `in` to `out` in a folder of its own; "" or the code it answered.
+std::string run_codec(const char* mode, const fs::path& in, const fs::path& out) {
+    conversion::ConversionContext ctx;
+    ctx.log_folder = out.parent_path();
+    std::string result;
+    conversion::CII_CODEC_MAIN(ctx, "", 1, mode, in.string(), out.string(), result);
+    return result == "0000" ? std::string() : "the codec answered " + result;
+}
+
+// CP932 to UTF-8 of the whole file by iconv, 1 MiB at a time; MB/s, or 0 when iconv refuses.
+double iconv_pass(const Site& s) {
+    std::vector<char> in(1 << 20), out(4 << 20);
+    const auto start = std::chrono::steady_clock::now();
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::FILE* f = std::fopen(s.local.c_str(), "rb");
+    std::size_t carry = 0;
+    bool refused = false;
+    for (;;) {
+        std::size_t got = std::fread(in.data() + carry, 1, in.size() - carry, f);
+        if (got == 0) break;
+        char* src = in.data();
+        std::size_t left = carry + got;
+        char* dst = out.data();
+        std::size_t room = out.size();
+        if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) &&
+            errno != EINVAL) {
+            refused = true;
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+        std::copy(src, src + left, in.data());  // a character cut at the chunk's end
+        carry = left;
+    }
+    std::fclose(f);
+    iconv_close(cd);
+    return refused ? 0 : mb_per_s(s.local_bytes, start);
+}
+
+// The baseline's latest figure in this process.
+double latest_baseline_mb_s = 0;
+
+// The baseline's latest figure, measured first when no baseline has run yet (called before
+// a benchmark's timed loop).
+double baseline_mb_s(const Site& s) {
+    if (latest_baseline_mb_s <= 0) latest_baseline_mb_s = iconv_pass(s);
+    return latest_baseline_mb_s;
+}
+
 void iconv_baseline(benchmark::State& state) {
     Site& s = site();
-    std::vector<char> in(1 << 20), out(4 << 20);
+    double mb_s = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        iconv_t cd = iconv_open("UTF-8", "CP932");
-        std::FILE* f = std::fopen(s.local.c_str(), "rb");
-        std::size_t carry = 0;
-        for (;;) {
-            std::size_t got = std::fread(in.data() + carry, 1, in.size() - carry, f);
-            if (got == 0) break;
-            char* src = in.data();
-            std::size_t left = carry + got;
-            char* dst = out.data();
-            std::size_t room = out.size();
-            if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) &&
-                errno != EINVAL) {
-                state.SkipWithError("iconv refused the generated file");
-                break;
-            }
-            benchmark::DoNotOptimize(out.data());
-            std::copy(src, src + left, in.data());  // a character cut at the chunk's end
-            carry = left;
-        }
-        std::fclose(f);
-        iconv_close(cd);
-        s.baseline_mb_s = mb_per_s(s.local_bytes, start);
+        mb_s = iconv_pass(s);
+        if (mb_s <= 0) state.SkipWithError("iconv refused the generated file");
+        latest_baseline_mb_s = mb_s;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(s.local_bytes * state.iterations()));
-    state.counters["MB_per_s"] = s.baseline_mb_s;
+    state.counters["MB_per_s"] = mb_s;
     state.counters["peak_rss_MB"] = peak_rss_mb();
 }
 
-void codec(benchmark::State& state, const char* mode) {
+// Local records to CII, from the site's generated file into a folder of its own.
+void encode(benchmark::State& state) {
     Site& s = site();
-    const bool encode = std::string(mode) == "1";
+    testsupport::TempDir work;
+    const fs::path cii = work / "SND.CII";
+    const double baseline = baseline_mb_s(s);
     for (auto _ : state) {
         state.PauseTiming();
-        if (encode) fs::remove(s.cii);
-        fs::remove(s.dir / "RCV5001.LOC");
+        fs::remove(cii);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        conversion::ConversionContext ctx;
-        ctx.log_folder = s.dir.path();
-        std::string result;
-        conversion::CII_CODEC_MAIN(ctx, "", 1, mode, encode ? s.local.string() : s.cii.string(),
-                                   encode ? s.cii.string() : s.decoded.string(), result);
-        if (result != "0000") state.SkipWithError(("the codec answered " + result).c_str());
+        if (auto failed = run_codec("1", s.local, cii); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
         const double mb_s = mb_per_s(s.local_bytes, start);
         state.counters["MB_per_s"] = mb_s;
-        if (s.baseline_mb_s > 0) state.counters["of_baseline"] = mb_s / s.baseline_mb_s;
-        if (!encode && fs::file_size(s.dir / "RCV5001.LOC") != s.local_bytes) {
+        state.counters["of_baseline"] = mb_s / baseline;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(s.local_bytes * state.iterations()));
+    state.counters["local_MB"] = static_cast<double>(s.local_bytes) / (1 << 20);
+    if (fs::exists(cii))
+        state.counters["cii_MB"] = static_cast<double>(fs::file_size(cii)) / (1 << 20);
+    state.counters["messages"] = static_cast<double>(s.lines);
+    state.counters["peak_rss_MB"] = peak_rss_mb();
+}
+
+// CII to local records, from a CII file this benchmark encodes first (untimed).
+void decode(benchmark::State& state) {
+    Site& s = site();
+    testsupport::TempDir work;
+    const fs::path cii = work / "SND.CII";
+    const fs::path decoded = work / "RCV.LOC";
+    const fs::path written = work / "RCV5001.LOC";  // the name the codec gives its output
+    if (auto failed = run_codec("1", s.local, cii); !failed.empty()) {
+        state.SkipWithError(("making the CII file: " + failed).c_str());
+        return;
+    }
+    const double baseline = baseline_mb_s(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(written);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (auto failed = run_codec("2", cii, decoded); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        const double mb_s = mb_per_s(s.local_bytes, start);
+        state.counters["MB_per_s"] = mb_s;
+        state.counters["of_baseline"] = mb_s / baseline;
+        if (fs::file_size(written) != s.local_bytes) {
             state.SkipWithError("the decoded file differs in size from the encoded one");
+            break;
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(s.local_bytes * state.iterations()));
     state.counters["local_MB"] = static_cast<double>(s.local_bytes) / (1 << 20);
-    state.counters["cii_MB"] = static_cast<double>(fs::file_size(s.cii)) / (1 << 20);
+    state.counters["cii_MB"] = static_cast<double>(fs::file_size(cii)) / (1 << 20);
     state.counters["messages"] = static_cast<double>(s.lines);
     state.counters["peak_rss_MB"] = peak_rss_mb();
 }
@@ -148,11 +207,11 @@ void register_all() {
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Codec/EncodeLocalToCii", codec, "1")
+    benchmark::RegisterBenchmark("Codec/EncodeLocalToCii", encode)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Codec/DecodeCiiToLocal", codec, "2")
+    benchmark::RegisterBenchmark("Codec/DecodeCiiToLocal", decode)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
