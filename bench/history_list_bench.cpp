@@ -4,11 +4,14 @@
 // Baseline: the bare query read to its end without the window, and under it the floor: the
 // engine's own client (sqlite3, psql) returning the same rows, measured in the same run.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +22,11 @@
 #include "core/settings.h"
 #include "forms/input_fields.h"
 #include "forms/screen_style.h"
-#include "platform/process.h"
 #include "screens/g4785253.h"
 #include "support/scripted_operator_port.h"
 #include "support/test_db.h"
+
+extern char** environ;
 
 namespace {
 
@@ -209,13 +213,23 @@ std::vector<std::string> client_command(const testsupport::TestDatabase& db, con
             sql};
 }
 
-// The median of three runs of the engine's own client, in milliseconds; 0 when it fails.
+// The median of three runs of the engine's own client, in milliseconds, started and waited
+// for without anything in between; 0 when it fails.
 double client_ms(const testsupport::TestDatabase& db, const char* from) {
+    const std::vector<std::string> args = client_command(db, from);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     std::vector<double> ms;
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const auto out = platform::process::run_and_wait(client_command(db, from), "/");
-        if (!out.started || out.exit_status != 0) return 0;
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return 0;
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
