@@ -245,3 +245,21 @@ TEST_P(OdbcTest, ValuesLongerThanTheirDeclaredSizeAreReadWhole) {
     }
     EXPECT_EQ(i, 600);
 }
+
+// Bytes that are no UTF-8, which SQLite keeps as they were written into a text column, read
+// back as U+FFFD: the program's text is always well-formed.
+TEST(OdbcSqlite, BrokenBytesInTheDatabaseReadBackAsReplacementCharacters) {
+    testsupport::TestDatabase db(Engine::SQLite);
+    Connection c = db.connect();
+    c.execute("CREATE TABLE \"生表\" (\"名称\" VARCHAR(20))");
+    c.execute("INSERT INTO \"生表\" VALUES (CAST(X'61FF62E6BCA2' AS TEXT))");
+    c.execute("INSERT INTO \"生表\" VALUES (CAST(X'E6BC' AS TEXT))");
+    ResultSet rs = c.query("SELECT \"名称\" FROM \"生表\" ORDER BY \"名称\"");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(to_text(rs["名称"]),
+              "a\xEF\xBF\xBD"
+              "b漢");
+    rs.move_next();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(to_text(rs["名称"]), "\xEF\xBF\xBD");
+}
