@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/text.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 namespace platform::odbc {
@@ -24,33 +25,17 @@ namespace {
 
 // ---- UTF-8 <-> UTF-16 (SQLWCHAR is two bytes in unixODBC) ----
 
+// A broken UTF-8 sequence (a lead byte with what follows it) becomes one U+FFFD.
 std::basic_string<SQLWCHAR> widen(std::string_view s) {
     std::basic_string<SQLWCHAR> out;
     out.reserve(s.size());
-    for (char32_t cp : utf8::decode(s)) {
-        if (!utf8::is_scalar_value(cp)) cp = 0xFFFD;  // no UTF-16 form
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<SQLWCHAR>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<SQLWCHAR>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<SQLWCHAR>(cp));
-        }
-    }
+    for (char32_t cp : utf8::decode(s)) utf16::append(out, utf8::is_scalar_value(cp) ? cp : 0xFFFD);
     return out;
 }
 
 std::string narrow(const SQLWCHAR* s, std::size_t n) {
     std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        }
-        utf8::append(out, cp);  // a lone surrogate becomes U+FFFD
-    }
+    utf16::append_to_utf8(out, s, n);  // a lone surrogate becomes U+FFFD
     return out;
 }
 
