@@ -133,6 +133,12 @@ class ConversionCrash : public ::testing::TestWithParam<testsupport::Engine> {
             for (int attempt = 0; attempt < 3 && !killed; ++attempt) {
                 lay_out();
                 killed = kill_when_written(mode, in, out, output, at);
+                // A kill that lands after the output was put in place finds the conversion
+                // done, which is no crash in the middle: again.
+                if (killed && temporaries().empty() && fs::exists(work_ / output) &&
+                    read_file(work_ / output) == clean) {
+                    killed = false;
+                }
             }
             if (!killed) {
                 ADD_FAILURE() << "the conversion ended before it was killed";
