@@ -7,7 +7,9 @@
 
 #include <utility>
 
+#include "jobs/receive_comm_job.h"
 #include "jobs/receive_convert_job.h"
+#include "jobs/send_comm_job.h"
 #include "jobs/send_convert_job.h"
 #include "jobs/translator_jobs.h"
 
@@ -64,16 +66,16 @@ struct InstalledJob {
 
 const std::vector<InstalledJob>& installed_jobs() {
     static const std::vector<InstalledJob> jobs = {
-        {&C::ASSEMBLY_RECEIVE_JOB, "ASSEMBLY_RECEIVE_JOB", {}},
-        {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB", {}},
+        {&C::ASSEMBLY_RECEIVE_JOB, "ASSEMBLY_RECEIVE_JOB", ASSEMBLY_RECEIVE_JOB},
+        {&C::MATERIAL_RECEIVE_JOB, "MATERIAL_RECEIVE_JOB", MATERIAL_RECEIVE_JOB},
         {&C::RECEIVE_CONVERT_JOB, "RECEIVE_CONVERT_JOB", RECEIVE_CONVERT_JOB},
         {&C::SEND_CONVERT_JOB, "SEND_CONVERT_JOB", SEND_CONVERT_JOB},
         {&C::ASSEMBLY_REGISTER_JOB, "ASSEMBLY_REGISTER_JOB", ASSEMBLY_REGISTER_JOB},
         {&C::MATERIAL_REGISTER_JOB, "MATERIAL_REGISTER_JOB", MATERIAL_REGISTER_JOB},
         {&C::ASSEMBLY_EXTRACT_JOB, "ASSEMBLY_EXTRACT_JOB", ASSEMBLY_EXTRACT_JOB},
         {&C::MATERIAL_EXTRACT_JOB, "MATERIAL_EXTRACT_JOB", MATERIAL_EXTRACT_JOB},
-        {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB", {}},
-        {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB", {}},
+        {&C::ASSEMBLY_SEND_JOB, "ASSEMBLY_SEND_JOB", ASSEMBLY_SEND_JOB},
+        {&C::MATERIAL_SEND_JOB, "MATERIAL_SEND_JOB", MATERIAL_SEND_JOB},
     };
     return jobs;
 }

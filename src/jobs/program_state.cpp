@@ -4,6 +4,7 @@
 #include "jobs/chain_table.h"
 #include "jobs/reproc_param.h"
 #include "jobs/transfer_comm.h"
+#include "jobs/transfer_table.h"
 #include "jobs/translator_partners.h"
 #include "jobs/translator_run.h"
 
@@ -13,6 +14,7 @@ void reset_state() {
     REPROC_PARAM = {};
     REPROC_SEQ = 0;
     CHAIN_JOBS_RESET();
+    COMM_TRANSFERS_RESET();
     KEYIN_LINES = {};
     COMM_STATUS.clear();
     COMM_COUNT = 0;

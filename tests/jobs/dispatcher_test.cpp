@@ -350,8 +350,8 @@ TEST_P(Dispatcher, ARunWhoseEndCannotBeRecordedIsNoSuccess) {
     EXPECT_FALSE(rows(last_run()).at(0).ended);
 }
 
-TEST_P(Dispatcher, AJobNotYetInTheProgramEndsTheChainWith9999AndALogLine) {
-    CHAIN_JOBS_RESET();
+TEST_P(Dispatcher, AnEmptyJobInTheTableEndsTheChainWith9999AndALogLine) {
+    CHAIN_JOBS.ASSEMBLY_RECEIVE_JOB = {};
     ::testing::internal::CaptureStderr();
     REPROC_PARAM_REC r = request("10", "1");
     REPROC_EXEC(r, "");
