@@ -6,6 +6,7 @@
 #include "jobs/end_codes.h"
 #include "jobs/job.h"
 #include "jobs/job_step.h"
+#include "jobs/transfer_table.h"
 #include "platform/text.h"
 
 namespace jobs {
@@ -121,6 +122,81 @@ void fail_unless_done(const std::string& result, const char* code, const std::st
     if (result == end_code::Success) return;
     end.終了コード = code;
     end.詳細コード = detail;
+}
+
+CommWork checked_transfer(const CommControlRule& rule, CommTransfer transfer) {
+    return [&rule, transfer](const JobRun& run, core::HIST_END_REC& end) {
+        std::string check;
+        const std::optional<EDI_CONTROL_REC> row = comm_control_get(run.center_code, rule, check);
+        if (check != end_code::Success) {
+            end.終了コード = check;
+            return;
+        }
+        transfer(run, *row, end);
+    };
+}
+
+namespace {
+
+const char* direction_letter(CommDirection direction) {
+    return direction == CommDirection::Receive ? "R" : "S";
+}
+
+XFER_REC xfer_request(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                      const std::string& partner_side) {
+    XFER_REC request;
+    request.センターコード = run.center_code;
+    request.通番 = run.run;
+    request.送受信種別 = direction_letter(direction);
+    request.送受信データ形式 = text_of(row.送受信データ形式);
+    request.Pi_相手先メールアドレス = partner_side;
+    return request;
+}
+
+}  // namespace
+
+void transfer_by_package(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                         core::HIST_END_REC& end) {
+    const bool receive = direction == CommDirection::Receive;
+    COMM_REQ_REC request;
+    request.センターコード = run.center_code;
+    request.通番 = run.run;
+    request.処理区分 = receive ? comm_kind::Receive : comm_kind::Send;
+    request.相手先番号 =
+        static_cast<double>(receive ? *row.VMX受信相手先番号 : *row.VMX送信相手先番号);
+    request.ファイル番号 =
+        static_cast<double>(receive ? *row.VMX受信ファイル番号 : *row.VMX送信ファイル番号);
+    // The package's own result is not looked at: 状態 is set only when the run got as far as
+    // reading the package's status, so an early stop leaves it empty.
+    COMM_TRANSFERS.COMM_PKG_RUN(request, package_path(row, direction));
+    fail_unless_done(request.状態, receive ? end_code::ReceiveFailed : end_code::SendFailed,
+                     request.状態, end);
+}
+
+void transfer_by_mail(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                      core::HIST_END_REC& end) {
+    XFER_REC request = xfer_request(run, row, direction, text_of(row.相手先メールアドレス));
+    COMM_TRANSFERS.MAIL_TRANSFER(request);
+    fail_unless_done(request.RESULT, end_code::TransferFailed, request.RESULT, end);
+}
+
+void transfer_by_handover(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                          core::HIST_END_REC& end) {
+    HANDOVER_REC request;
+    request.センターコード = run.center_code;
+    request.通番 = run.run;
+    request.送受信種別 = direction_letter(direction);
+    request.送受信データ形式 = text_of(row.送受信データ形式);
+    request.ファイルパス = package_path(row, direction);
+    COMM_TRANSFERS.MANUAL_FILE_TRANSFER(request);
+    fail_unless_done(request.RESULT, end_code::TransferFailed, request.RESULT, end);
+}
+
+void transfer_by_file_copy(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                           const char* code, const char* detail, core::HIST_END_REC& end) {
+    XFER_REC request = xfer_request(run, row, direction, package_path(row, direction));
+    COMM_TRANSFERS.FILE_COPY_TRANSFER(request);
+    fail_unless_done(request.RESULT, code, detail ? detail : request.RESULT, end);
 }
 
 }  // namespace jobs

@@ -10,6 +10,7 @@
 
 #include "core/history_writer.h"
 #include "jobs/job_run.h"
+#include "jobs/transfer_comm.h"
 
 namespace jobs {
 
@@ -59,6 +60,27 @@ using CommWork = std::function<void(const JobRun& run, core::HIST_END_REC& end)>
 // is recorded as "9999" in the row, which is closed all the same.
 void run_comm_step(const CommStep& step, const std::string& centerCode, std::int32_t runNumber,
                    std::string& endCode, const CommWork& work);
+
+// The job's work between the opening and the closing of its step row: the check of the
+// control row by `rule` ("0000" or the check's code into the end record), then `transfer`
+// with the checked row.
+using CommTransfer = void (*)(const JobRun& run, const EDI_CONTROL_REC& row,
+                              core::HIST_END_REC& end);
+CommWork checked_transfer(const CommControlRule& rule, CommTransfer transfer);
+
+// The transfers of the jobs, each recording its failure in the end record (fail_unless_done):
+// the package run for the direction (COMM_REQ_REC from the row's partner and file numbers;
+// "5001" or "5002" with the package's status), the mail ("5100" with its RESULT), the
+// manual hand-over ("5100" with its RESULT) and the file copy (`code` with `detail`, the
+// copy's RESULT when `detail` is null).
+void transfer_by_package(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                         core::HIST_END_REC& end);
+void transfer_by_mail(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                      core::HIST_END_REC& end);
+void transfer_by_handover(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                          core::HIST_END_REC& end);
+void transfer_by_file_copy(const JobRun& run, const EDI_CONTROL_REC& row, CommDirection direction,
+                           const char* code, const char* detail, core::HIST_END_REC& end);
 
 // A transfer's outcome into the end record: when `result` is not "0000", the end code `code`
 // with `detail` (an empty detail is recorded as "0000").
