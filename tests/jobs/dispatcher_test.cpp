@@ -350,6 +350,21 @@ TEST_P(Dispatcher, ARunWhoseEndCannotBeRecordedIsNoSuccess) {
     EXPECT_FALSE(rows(last_run()).at(0).ended);
 }
 
+TEST_P(Dispatcher, EveryJobOfTheTableIsOneOfTheProgramsOwn) {
+    CHAIN_JOBS_RESET();
+    using JobFunction = void (*)(const std::string&, std::int32_t, std::string&);
+    for (Job ChainJobs::*member :
+         {&ChainJobs::ASSEMBLY_RECEIVE_JOB, &ChainJobs::MATERIAL_RECEIVE_JOB,
+          &ChainJobs::RECEIVE_CONVERT_JOB, &ChainJobs::SEND_CONVERT_JOB,
+          &ChainJobs::ASSEMBLY_REGISTER_JOB, &ChainJobs::MATERIAL_REGISTER_JOB,
+          &ChainJobs::ASSEMBLY_EXTRACT_JOB, &ChainJobs::MATERIAL_EXTRACT_JOB,
+          &ChainJobs::ASSEMBLY_SEND_JOB, &ChainJobs::MATERIAL_SEND_JOB}) {
+        // A job of the program is a function; the stand-in for a missing one is not.
+        EXPECT_NE((CHAIN_JOBS.*member).target<JobFunction>(), nullptr)
+            << chain_element_name(member);
+    }
+}
+
 TEST_P(Dispatcher, AnEmptyJobInTheTableEndsTheChainWith9999AndALogLine) {
     CHAIN_JOBS.ASSEMBLY_RECEIVE_JOB = {};
     ::testing::internal::CaptureStderr();
