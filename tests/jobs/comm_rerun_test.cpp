@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "jobs/dispatcher.h"
+#include "screens/reproc_request.h"
 #include "translator_site.h"
 
 namespace jobs::testing_support {
@@ -79,15 +79,26 @@ class CommRerun : public TranslatorSite {
 
     std::string partner_address() const { return "partner@nowhere.test"; }
 
-    // Re-runs a step of run `old_run`; the code the screen reports.
+    // Re-runs a step of run `old_run` as the processing-information screen's button does
+    // (the question answered with OK); the new run's end code. `told` is the box that
+    // reported the outcome.
     std::string rerun(const std::string& proc, const std::string& direction,
                       const std::string& partner_type, const std::string& center,
                       const std::string& file = "", int old_run = 5) {
-        REPROC_PARAM_REC r{direction, partner_type, proc, old_run, center, ""};
+        core::HistoryStep step;
+        step.通番 = old_run;
+        step.送受信種別 = direction;
+        step.相手先種別 = partner_type;
+        step.処理種別 = proc;
+        step.センターコード = center;
+        step.ファイル名 = file;
+        port_.messages.clear();
         ::testing::internal::CaptureStderr();
-        REPROC_EXEC(r, file);
+        screens::REPROC_REQUEST(step, [] {});
         log = ::testing::internal::GetCapturedStderr();
-        return r.終了コード;
+        told = port_.messages.empty() ? "" : port_.messages.back().text;
+        const std::vector<HistoryRow> parent = rows(static_cast<int>(run_count()) + 4);
+        return parent.empty() ? "no run" : parent.front().終了コード;
     }
 
     // Every row of the run: processing type, end and detail code, the file name relative to
@@ -106,6 +117,8 @@ class CommRerun : public TranslatorSite {
     static std::string rcv_name(int run, const std::string& center, const std::string& rest) {
         return "RCV/" + received_stem(run, center) + rest;
     }
+    std::string told;
+
     static std::string snd_name(int run, const std::string& center, const std::string& rest) {
         return "SND/" + send_stem(run, center) + rest;
     }
@@ -121,6 +134,7 @@ TEST_P(CommRerun, AnAssemblyMakersReceiveThroughThePackageIsConvertedAndRegister
         fs::remove(dir_ / "STORE/1001.LOC");
 
         EXPECT_EQ(rerun("10", "R", "1", center), "0000") << log;
+        EXPECT_EQ(told, "組立メーカデータ受信処理は成功しました");
         EXPECT_EQ(read_file(dir_ / rcv_name(run, center, ".CII")), golden("loadex01.cii"));
         EXPECT_EQ(read_file(dir_ / rcv_name(run, center, "1001.LOC")),
                   golden("loadex01.decoded.loc"));
@@ -137,6 +151,7 @@ TEST_P(CommRerun, AnAssemblyMakersReceiveThroughThePackageIsConvertedAndRegister
 
 TEST_P(CommRerun, AnAssemblyMakersExtractionIsConvertedAndSentThroughThePackage) {
     EXPECT_EQ(rerun("42", "S", "1", "C001"), "0000") << log;
+    EXPECT_EQ(told, "組立メーカEDI抽出処理は成功しました");
     const int run = 6;
     const std::string cii = read_file(dir_ / snd_name(run, "C001", ".CII"));
     EXPECT_NE(cii.find("PARTNER00001"), std::string::npos);
@@ -153,6 +168,7 @@ TEST_P(CommRerun, AnAssemblyMakersExtractionIsConvertedAndSentThroughThePackage)
 TEST_P(CommRerun, AMaterialMakersFileCopyReceivesAndSends) {
     write_file(side("M001", "R"), golden("loadex01.cii"));
     EXPECT_EQ(rerun("10", "R", "2", "M001"), "0000") << log;
+    EXPECT_EQ(told, "材料メーカデータ受信処理は成功しました");
     EXPECT_FALSE(fs::exists(side("M001", "R"))) << "the file copy takes the package's file";
     EXPECT_EQ(read_file(dir_ / rcv_name(6, "M001", ".CII")), golden("loadex01.cii"));
     const std::vector<std::string> received = run_rows(6);
@@ -178,6 +194,7 @@ TEST_P(CommRerun, AFailingPackageOrTranslatorStopsTheChainThere) {
     configure_package("error_status");
     write_file(dir_ / "PARTNERS/5/outbox/0001.CII", golden("loadex01.cii"));
     EXPECT_EQ(rerun("10", "R", "1", "C001"), "5001");
+    EXPECT_EQ(told, "組立メーカデータ受信処理は失敗しました");
     EXPECT_EQ(run_rows(6), (std::vector<std::string>{"01 5001  ", "10 5001 0012 "}));
     EXPECT_FALSE(fs::exists(dir_ / rcv_name(6, "C001", ".CII")));
 
@@ -198,6 +215,7 @@ TEST_P(CommRerun, AFailingPackageOrTranslatorStopsTheChainThere) {
     EXPECT_EQ(rows8.size(), 3u) << "10 and 31, no registration row";
     // ... and an extraction that fails sends nothing.
     EXPECT_EQ(rerun("42", "S", "1", "C001"), "4100");
+    EXPECT_EQ(told, "組立メーカEDI抽出処理は失敗しました");
     EXPECT_EQ(run_rows(9), std::vector<std::string>{"02 4100  "});
     EXPECT_FALSE(fs::exists(dir_ / "PARTNERS/6/inbox/00000009_C001.send.CII"));
     translator_settings.erase("NO_STATUS");
