@@ -1,15 +1,19 @@
 // Re-runs of receive ("10") and extraction ("42") steps end to end, every job and transfer
 // real: the stand-in communication package and the stand-in translator as child processes,
-// the file copy, the codec, the history in the real database. Each road checks the files
-// where they arrived, every row of the new run and the code the screen reports; a package
-// or a translator that fails stops the chain there.
+// the file copy, the hand-over through the operator's dialogs, the run's mail servers, the
+// codec, the history in the real database. Each road checks the files where they arrived,
+// every row of the new run and the box the screen shows; a package, a translator or a mail
+// server that fails stops the chain there.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "mail/mail_session.h"
 #include "screens/reproc_request.h"
+#include "support/mail_servers.h"
 #include "translator_site.h"
 
 namespace jobs::testing_support {
@@ -42,6 +46,7 @@ class CommRerun : public TranslatorSite {
         }
         add_send_classes("PARTNER00001", {"1001"});
         source("1001");
+        if (!test_mail::env("EDI_MAIL_HOST").empty()) set_up_mail();
     }
 
     // The stand-in package's settings: each center's partner and file numbers on its
@@ -77,7 +82,62 @@ class CommRerun : public TranslatorSite {
         write_file(dir_ / "SOURCE" / (info_class + ".LOC"), golden("loadex01.loc"));
     }
 
+    // The workstation's mail account and profile, and the partner's account.
+    void set_up_mail() {
+        domain_.emplace(std::initializer_list<std::pair<std::string, std::string>>{
+            {"ws", "ws-pass"}, {"partner", "partner-pass"}});
+        sections["MAPI"] = {"ProfileName=ws", "Password=ws-pass"};
+        sections["MAIL"] = {"MAIL-TEXT=EDIデータです"};
+        write_settings();
+        using test_mail::env;
+        write_file(dir_ / "MAIL/ws.ini",
+                   "[SMTP]\r\nServer=" + env("EDI_MAIL_HOST") + "\r\nPort=" +
+                       env("EDI_MAIL_SMTP_PORT") + "\r\n[IMAP]\r\nServer=" + env("EDI_MAIL_HOST") +
+                       "\r\nPort=" + env("EDI_MAIL_IMAP_PORT") +
+                       "\r\n[Account]\r\nUser=" + domain_->address("ws") +
+                       "\r\n[TLS]\r\nMode=STARTTLS\r\nCAFile=" + env("EDI_MAIL_CA") + "\r\n");
+        db_->connect().execute(R"(UPDATE "FL1903EDI制御マスタ" SET "相手先メールアドレス" = ?)",
+                               {domain_->address("partner")});
+    }
     std::string partner_address() const { return "partner@nowhere.test"; }
+
+    // The partner mails a file to the workstation; waits until the server has it.
+    void partner_mails(const std::string& bytes) {
+        mail::Session session(domain_->account("partner", "partner-pass"));
+        ASSERT_FALSE(session.logon(mail::Service::Submission));
+        mail::OutgoingMessage message;
+        message.to = domain_->address("ws");
+        message.subject = "EDI";
+        message.body = "EDI";
+        message.date = 1038200709;
+        message.attachments.push_back({"DATA.CII", bytes});
+        ASSERT_FALSE(session.send(message));
+        mail::Session ws(domain_->account("ws", "ws-pass"));
+        ASSERT_FALSE(ws.logon(mail::Service::Mailbox));
+        for (int i = 0; i < 400; ++i) {
+            std::optional<std::uint32_t> uid;
+            ASSERT_FALSE(ws.oldest_unread_from(domain_->address("partner"), uid));
+            if (uid) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        FAIL() << "the partner's mail did not arrive";
+    }
+    // The attachment of the workstation's oldest unread mail to the partner.
+    std::optional<std::string> partner_received() {
+        mail::Session session(domain_->account("partner", "partner-pass"));
+        if (session.logon(mail::Service::Mailbox)) return std::nullopt;
+        for (int i = 0; i < 400; ++i) {
+            std::optional<std::uint32_t> uid;
+            if (session.oldest_unread_from(domain_->address("ws"), uid)) return std::nullopt;
+            if (uid) {
+                mail::ReceivedMessage message;
+                if (session.fetch(*uid, message) || !message.attachment) return std::nullopt;
+                return message.attachment->bytes;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return std::nullopt;
+    }
 
     // Re-runs a step of run `old_run` as the processing-information screen's button does
     // (the question answered with OK); the new run's end code. `told` is the box that
@@ -118,6 +178,7 @@ class CommRerun : public TranslatorSite {
         return "RCV/" + received_stem(run, center) + rest;
     }
     std::string told;
+    std::optional<test_mail::Domain> domain_;
 
     static std::string snd_name(int run, const std::string& center, const std::string& rest) {
         return "SND/" + send_stem(run, center) + rest;
@@ -189,7 +250,44 @@ TEST_P(CommRerun, AMaterialMakersFileCopyReceivesAndSends) {
                            }));
 }
 
-TEST_P(CommRerun, AFailingPackageOrTranslatorStopsTheChainThere) {
+TEST_P(CommRerun, AnAssemblyMakersHandOverReceivesAndSends) {
+    write_file(dir_ / "HANDED/IN.CII", golden("loadex01.cii"));
+    port_.dialog_answers = {(dir_ / "HANDED/IN.CII").string()};
+    EXPECT_EQ(rerun("10", "R", "1", "C003"), "0000") << log;
+    EXPECT_FALSE(fs::exists(dir_ / "HANDED/IN.CII"));
+    EXPECT_EQ(read_file(dir_ / rcv_name(6, "C003", ".CII")), golden("loadex01.cii"));
+    EXPECT_EQ(run_rows(6).size(), 4u);
+    EXPECT_EQ(run_rows(6).back().substr(0, 8), "41 0000 ");
+
+    port_.dialog_answers = {(dir_ / "HANDED/OUT.CII").string()};
+    EXPECT_EQ(rerun("42", "S", "1", "C003"), "0000") << log;
+    EXPECT_EQ(read_file(dir_ / "HANDED/OUT.CII"), read_file(dir_ / snd_name(7, "C003", ".CII")));
+    EXPECT_EQ(run_rows(7).back(), "20 0000 0000 " + snd_name(7, "C003", ".CII"));
+}
+
+TEST_P(CommRerun, MailPartnersReceiveAndSendThroughTheMailServers) {
+    EDI_REQUIRE_MAIL_SERVERS();
+    for (const auto& [center, partner_type] :
+         std::vector<std::pair<std::string, std::string>>{{"C002", "1"}, {"M002", "2"}}) {
+        SCOPED_TRACE(center);
+        partner_mails(golden("loadex01.cii"));
+        const int run = static_cast<int>(run_count()) + 5;
+        EXPECT_EQ(rerun("10", "R", partner_type, center), "0000") << log;
+        EXPECT_EQ(read_file(dir_ / rcv_name(run, center, ".CII")), golden("loadex01.cii"));
+        const std::vector<std::string> received = run_rows(run);
+        ASSERT_EQ(received.size(), 4u);
+        EXPECT_EQ(received[1],
+                  "10 0000 0000 " + (partner_type == "2" ? rcv_name(run, center, ".CII") : ""));
+        EXPECT_EQ(received[3].substr(0, 8), "41 0000 ");
+
+        EXPECT_EQ(rerun("42", "S", partner_type, center), "0000") << log;
+        const std::string cii = read_file(dir_ / snd_name(run + 1, center, ".CII"));
+        EXPECT_EQ(partner_received(), cii);
+        EXPECT_EQ(run_rows(run + 1).back(), "20 0000 0000 " + snd_name(run + 1, center, ".CII"));
+    }
+}
+
+TEST_P(CommRerun, AFailingPackageTranslatorOrMailServerStopsTheChainThere) {
     // The package reports the partner's refusal: the receive step ends the run.
     configure_package("error_status");
     write_file(dir_ / "PARTNERS/5/outbox/0001.CII", golden("loadex01.cii"));
@@ -220,6 +318,20 @@ TEST_P(CommRerun, AFailingPackageOrTranslatorStopsTheChainThere) {
     EXPECT_FALSE(fs::exists(dir_ / "PARTNERS/6/inbox/00000009_C001.send.CII"));
     translator_settings.erase("NO_STATUS");
     write_settings();
+
+    // A mail server that is down: the mail receive ends with "5100" and detail "9999".
+    if (test_mail::env("EDI_MAIL_HOST").empty()) GTEST_SKIP() << "no mail servers";
+    write_file(dir_ / "MAIL/ws.ini",
+               "[SMTP]\r\nServer=127.0.0.1\r\nPort=1\r\n[IMAP]\r\nServer=127.0.0.1\r\nPort=1\r\n"
+               "[Account]\r\nUser=" +
+                   domain_->address("ws") + "\r\n[TLS]\r\nMode=NONE\r\n");
+    EXPECT_EQ(rerun("10", "R", "1", "C002"), "5100");
+    EXPECT_EQ(run_rows(10), (std::vector<std::string>{"01 5100  ", "10 5100 9999 "}));
+    const auto error_boxes =
+        std::count_if(port_.messages.begin(), port_.messages.end(),
+                      [](const auto& m) { return m.text.rfind("Error ", 0) == 0; });
+    EXPECT_EQ(error_boxes, 1) << "the mail's one error box";
+    EXPECT_EQ(told, "組立メーカデータ受信処理は失敗しました");
 }
 
 TEST_P(CommRerun, AReRunOfAStepThatAReRunCreatedFindsItsFilesAgain) {
