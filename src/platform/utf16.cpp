@@ -9,6 +9,15 @@ char32_t unit_at(std::string_view bytes, std::size_t k) {
                                  static_cast<unsigned char>(bytes[2 * k + 1]) << 8);
 }
 
+// A string of bytes taken as code units: each unit goes out as its two bytes, low byte first.
+struct LittleEndianUnits {
+    using value_type = char16_t;
+    std::string& bytes;
+    std::size_t size() const { return bytes.size() / 2; }
+    void reserve(std::size_t units) { bytes.reserve(2 * units); }
+    void push_back(char16_t unit) { append_le(bytes, unit); }
+};
+
 }  // namespace
 
 std::u16string from_utf8(std::string_view utf8) {
@@ -24,14 +33,7 @@ std::string to_utf8(std::u16string_view units) {
 }
 
 std::size_t le_from_utf8(std::string& bytes, std::string_view utf8, char32_t replacement) {
-    // The code units go out as their two bytes each.
-    struct LittleEndian {
-        using value_type = char16_t;
-        std::string& bytes;
-        std::size_t size() const { return bytes.size() / 2; }
-        void reserve(std::size_t units) { bytes.reserve(2 * units); }
-        void push_back(char16_t unit) { append_le(bytes, unit); }
-    } out{bytes};
+    LittleEndianUnits out{bytes};
     return append_from_utf8(out, utf8, replacement);
 }
 
