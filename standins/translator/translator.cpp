@@ -127,7 +127,7 @@ std::string fixed(std::string text, std::size_t width) {
 }
 
 std::string count6(long n) {
-    char digits[16];
+    char digits[24];  // room for any long with its sign
     std::snprintf(digits, sizeof digits, "%06ld", n);
     return digits;
 }
