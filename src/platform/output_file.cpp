@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "platform/regular_file.h"
 
@@ -22,9 +25,8 @@ namespace {
 
 constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kNameMax = 255;
-// Every so many bytes the writing to the disk is started, so that the flush before the
-// rename finds little left to do.
-constexpr std::uintmax_t kWritebackStep = 8u << 20;
+// Every so many bytes the writing back takes the new part of the file.
+constexpr std::uintmax_t kWritebackStep = 4u << 20;
 
 fs::path folder_of(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -135,8 +137,74 @@ bool rename_no_replace(const fs::path& from, const fs::path& to) {
     return true;
 }
 
+// ---- The writing back -----------------------------------------------------------------------
+
+// Writes the file's bytes up to the end it is handed to the disk and waits until they are
+// there, on a thread of its own, so that neither the submission nor the wait holds up the
+// writer. The wait takes the file's write error with it (the flush would no longer see it),
+// so the first one is kept for the commit.
+class OutputFile::Writeback {
+  public:
+    explicit Writeback(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    ~Writeback() { stop(); }
+    Writeback(const Writeback&) = delete;
+    Writeback& operator=(const Writeback&) = delete;
+
+    void request(std::uintmax_t end) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requested_ = end;
+        }
+        wake_.notify_one();
+    }
+    // Returns once the part being written is on the disk (what was only requested is left to
+    // the flush); the first error met.
+    int stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        return error_;
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || requested_ > done_; });
+            if (stopping_) return;
+            const std::uintmax_t from = done_, to = requested_;
+            lock.unlock();
+            const int rc = ::sync_file_range(
+                fd_, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            const int error = rc == 0 ? 0 : errno;
+            lock.lock();
+            // A file system without it leaves the whole work to the flush.
+            if (error != 0 && error != EINVAL && error != ESPIPE && error != ENOSYS &&
+                error_ == 0) {
+                error_ = error;
+            }
+            done_ = to;
+        }
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::uintmax_t requested_ = 0, done_ = 0;
+    bool stopping_ = false;
+    int error_ = 0;
+    std::thread thread_;  // last: it starts once the rest is set up
+};
+
 // ---- The output -----------------------------------------------------------------------------
 
+OutputFile::OutputFile() = default;
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::fail(int error) {
@@ -186,9 +254,27 @@ bool OutputFile::open(const fs::path& target, Start start, std::size_t buffer_si
 
 void OutputFile::start_writeback() {
     if (flushed_ - written_back_ < kWritebackStep) return;
-    ::sync_file_range(fd_.get(), static_cast<off_t>(written_back_),
-                      static_cast<off_t>(flushed_ - written_back_), SYNC_FILE_RANGE_WRITE);
+    // The thread starts with the first few MiB: small outputs never need one.
+    if (!writeback_) {
+        try {
+            writeback_ = std::make_unique<Writeback>(fd_.get());
+        } catch (const std::system_error&) {
+            // No thread to be had: the writing to the disk is at least started here.
+            ::sync_file_range(fd_.get(), static_cast<off_t>(written_back_),
+                              static_cast<off_t>(flushed_ - written_back_), SYNC_FILE_RANGE_WRITE);
+            written_back_ = flushed_;
+            return;
+        }
+    }
+    writeback_->request(flushed_);
     written_back_ = flushed_;
+}
+
+int OutputFile::stop_writeback() {
+    if (!writeback_) return 0;
+    const int error = writeback_->stop();
+    writeback_.reset();
+    return error;
 }
 
 bool OutputFile::write_out(const char* data, std::size_t n) {
@@ -256,7 +342,9 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::finish(Replace replace) {
-    bool ok = ::fsync(fd_.get()) == 0 || fail(errno);
+    const int writeback_error = stop_writeback();
+    bool ok =
+        (writeback_error == 0 || fail(writeback_error)) && (::fsync(fd_.get()) == 0 || fail(errno));
     if (!fd_.close() && ok) ok = fail(errno);
     if (ok) {
         ok = (replace == Replace::Yes ? ::rename(temp_.c_str(), target_.c_str()) == 0
@@ -285,6 +373,12 @@ bool OutputFile::commit_whole() {
     if (!is_open()) return fail(EBADF);
     if (!failed()) flush();
     buffer_.used = 0;
+    if (const int error = stop_writeback(); error != 0) {
+        // Some of the whole units may not have reached the disk.
+        fail(error);
+        discard();
+        return false;
+    }
     // Whatever came after the last whole unit, a cut one among it, goes.
     if (::ftruncate(fd_.get(), static_cast<off_t>(whole_on_disk_)) != 0) {
         fail(errno);
@@ -295,6 +389,7 @@ bool OutputFile::commit_whole() {
 }
 
 void OutputFile::discard() {
+    stop_writeback();
     fd_.close();
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();

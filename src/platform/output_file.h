@@ -6,6 +6,10 @@
 // gets the groups of several local files, a local record file that gets a second group)
 // starts its temporary file as a copy of the target and appends there.
 //
+// While the output grows, a thread of the file's own writes every few MiB to the disk and
+// waits for it there, beside the conversion, so that the flush before the rename finds little
+// left to do.
+//
 // The temporary name is hidden and carries the writer's host and process id: "." name "~"
 // host "~" pid ".tmp". remove_leftover_files clears what a killed writer left, and never the
 // file of a writer that still runs.
@@ -14,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +37,7 @@ class OutputFile {
     // Whether the commit may put the file over an existing target.
     enum class Replace { Yes, No };
 
-    OutputFile() = default;
+    OutputFile();
     // Discards what was not committed.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -77,16 +82,21 @@ class OutputFile {
     int error() const { return error_; }
 
   private:
+    class Writeback;
+
     bool fail(int error);
     bool write_out(const char* data, std::size_t n);
     void start_writeback();
+    // Stops the writing back; the first error it met, 0 when none.
+    int stop_writeback();
     bool finish(Replace replace);
 
     UniqueFd fd_;
     std::filesystem::path target_, temp_;
     WriteBuffer buffer_;
-    std::uintmax_t flushed_ = 0;         // bytes in the temporary file
-    std::uintmax_t written_back_ = 0;    // bytes whose write to the disk has been started
+    std::uintmax_t flushed_ = 0;       // bytes in the temporary file
+    std::uintmax_t written_back_ = 0;  // bytes handed to the writing back
+    std::unique_ptr<Writeback> writeback_;
     std::vector<std::uintmax_t> marks_;  // ends of whole units not yet wholly written out
     std::uintmax_t whole_on_disk_ = 0;   // the end of the last unit wholly written out
     int error_ = 0;

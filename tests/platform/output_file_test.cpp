@@ -1,6 +1,7 @@
 // The output written beside its target: nothing under the target's name until the commit,
 // a copy of the target to append to, the cut back to the last whole unit after a full disk,
-// the no-replace commit, and the removal of the temporary files of writers that are gone.
+// the same for an output large enough to be written back while it grows, the no-replace
+// commit, and the removal of the temporary files of writers that are gone.
 #include "platform/output_file.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,47 @@ TEST_F(OutputFileTest, AfterAFullDiskOnlyTheWholeUnitsThatReachedTheDiskAreKept)
         EXPECT_EQ(read_file(dir_ / "lines"), expected) << c.name;
         EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"lines"}) << c.name;
     }
+}
+
+// Outputs of many MiB are written back to the disk by a thread of their own while they grow:
+// the commit, the discard and the cut after a full disk must each find it stopped and the file
+// as written.
+TEST_F(OutputFileTest, ALargeOutputWrittenBackWhileItGrowsIsCommittedDiscardedAndCutWhole) {
+    std::string line(3999, 'x');
+    line += '\n';
+    const std::size_t lines = (20u << 20) / line.size();
+    write_file(dir_ / "big", "old\n");
+
+    OutputFile dropped;
+    ASSERT_TRUE(dropped.open(dir_ / "big", OutputFile::Start::CopyOfTarget, 1u << 20));
+    for (std::size_t i = 0; i < lines; ++i) ASSERT_TRUE(dropped.write(line));
+    dropped.discard();
+    EXPECT_EQ(read_file(dir_ / "big"), "old\n");
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"big"});
+
+    OutputFile out;
+    ASSERT_TRUE(out.open(dir_ / "big", OutputFile::Start::CopyOfTarget, 1u << 20));
+    for (std::size_t i = 0; i < lines; ++i) {
+        line[0] = static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(out.write(line));
+    }
+    ASSERT_TRUE(out.commit());
+    const std::string written = read_file(dir_ / "big");
+    ASSERT_EQ(written.size(), 4 + lines * line.size());
+    for (std::size_t i = 0; i < lines; i += 997)
+        EXPECT_EQ(written[4 + i * line.size()], static_cast<char>('a' + i % 26)) << i;
+    EXPECT_EQ(names_in(dir_.path()), std::vector<std::string>{"big"});
+
+    {
+        testsupport::FileSizeLimit limit(9u << 20);
+        OutputFile full;
+        ASSERT_TRUE(full.open(dir_ / "cut", OutputFile::Start::Empty, 1u << 20));
+        for (std::size_t i = 0; i < lines && full.write(line); ++i) full.mark_whole();
+        EXPECT_EQ(full.error(), EFBIG);
+        EXPECT_TRUE(full.commit_whole());
+    }
+    EXPECT_EQ(fs::file_size(dir_ / "cut"), (9u << 20) / line.size() * line.size());
+    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"big", "cut"}));
 }
 
 TEST_F(OutputFileTest, TheNoReplaceCommitLeavesAnExistingTargetAlone) {
