@@ -1,8 +1,14 @@
 // Throughput of the CII codec on a generated local record file of the realistic order
 // layout (ORDER001 of the fixture masters: dozens of items a message, nested groups, one-
 // and two-byte text): encoding it into a CII message file and decoding that file again,
-// next to a baseline measured in the same run, the CP932 to UTF-8 conversion of the same
+// next to baselines measured in the same run, the CP932 to UTF-8 conversion of the same
 // file by iconv. Reports MB/s (of local record bytes) and the peak resident memory.
+// The codec's outputs are durable: written beside their file, flushed to the disk, renamed
+// into place and the folder flushed (platform::OutputFile), and the wait for the disk at the
+// end is part of the codec's time. So there are two baselines: the bare conversion, which
+// drops its UTF-8 (of_baseline), and the same conversion writing its UTF-8 through the same
+// durable output as the codec (of_durable_baseline), so that both sides pay the same disk
+// cost and the ratio is the conversion's own, not the load on the disk.
 // The file's size in MB comes from EDI_BENCH_MB (default 200). Each benchmark makes what it
 // reads itself (the decode encodes its own CII file first), so they run in any order.
 #include <benchmark/benchmark.h>
@@ -26,6 +32,7 @@
 #include "conversion/generated_local_lines.h"
 #include "conversion/local_record.h"
 #include "core/database.h"
+#include "platform/output_file.h"
 #include "support/test_db.h"
 
 namespace {
@@ -87,10 +94,16 @@ std::string run_codec(const char* mode, const fs::path& in, const fs::path& out)
     return result == "0000" ? std::string() : "the codec answered " + result;
 }
 
-// CP932 to UTF-8 of the whole file by iconv, 1 MiB at a time; MB/s, or 0 when iconv refuses.
-double iconv_pass(const Site& s) {
+// CP932 to UTF-8 of the whole file by iconv, 1 MiB at a time; MB/s, or 0 when iconv refuses
+// or the UTF-8 cannot be written. With `durable` the UTF-8 goes to a file of the site's
+// folder as the codec's output does, else it is dropped.
+double iconv_pass(const Site& s, bool durable) {
     std::vector<char> in(1 << 20), out(4 << 20);
+    const fs::path utf8_file = s.dir / "UTF8.TXT";
+    fs::remove(utf8_file);
     const auto start = std::chrono::steady_clock::now();
+    platform::OutputFile utf8;
+    if (durable && !utf8.open(utf8_file, platform::OutputFile::Start::Empty, 1u << 20)) return 0;
     iconv_t cd = iconv_open("UTF-8", "CP932");
     std::FILE* f = std::fopen(s.local.c_str(), "rb");
     std::size_t carry = 0;
@@ -108,31 +121,37 @@ double iconv_pass(const Site& s) {
             break;
         }
         benchmark::DoNotOptimize(out.data());
+        if (durable && !utf8.write(std::string_view(out.data(), out.size() - room))) {
+            refused = true;
+            break;
+        }
         std::copy(src, src + left, in.data());  // a character cut at the chunk's end
         carry = left;
     }
     std::fclose(f);
     iconv_close(cd);
+    if (durable && !refused && !utf8.commit()) refused = true;
     return refused ? 0 : mb_per_s(s.local_bytes, start);
 }
 
-// The baseline's latest figure in this process.
-double latest_baseline_mb_s = 0;
+// Each baseline's latest figure in this process: the bare one, the durable one.
+double latest_baseline_mb_s[2] = {0, 0};
 
-// The baseline's latest figure, measured first when no baseline has run yet (called before
-// a benchmark's timed loop).
-double baseline_mb_s(const Site& s) {
-    if (latest_baseline_mb_s <= 0) latest_baseline_mb_s = iconv_pass(s);
-    return latest_baseline_mb_s;
+// A baseline's latest figure, measured first when it has not run yet (called before a
+// benchmark's timed loop).
+double baseline_mb_s(const Site& s, bool durable) {
+    if (latest_baseline_mb_s[durable] <= 0) latest_baseline_mb_s[durable] = iconv_pass(s, durable);
+    return latest_baseline_mb_s[durable];
 }
 
-void iconv_baseline(benchmark::State& state) {
+void iconv_baseline(benchmark::State& state, bool durable) {
     Site& s = site();
     double mb_s = 0;
     for (auto _ : state) {
-        mb_s = iconv_pass(s);
-        if (mb_s <= 0) state.SkipWithError("iconv refused the generated file");
-        latest_baseline_mb_s = mb_s;
+        mb_s = iconv_pass(s, durable);
+        if (mb_s <= 0)
+            state.SkipWithError("iconv refused the generated file or it cannot be written");
+        latest_baseline_mb_s[durable] = mb_s;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(s.local_bytes * state.iterations()));
     state.counters["MB_per_s"] = mb_s;
@@ -144,7 +163,8 @@ void encode(benchmark::State& state) {
     Site& s = site();
     testsupport::TempDir work;
     const fs::path cii = work / "SND.CII";
-    const double baseline = baseline_mb_s(s);
+    const double baseline = baseline_mb_s(s, false);
+    const double durable_baseline = baseline_mb_s(s, true);
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(cii);
@@ -157,6 +177,7 @@ void encode(benchmark::State& state) {
         const double mb_s = mb_per_s(s.local_bytes, start);
         state.counters["MB_per_s"] = mb_s;
         state.counters["of_baseline"] = mb_s / baseline;
+        state.counters["of_durable_baseline"] = mb_s / durable_baseline;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(s.local_bytes * state.iterations()));
     state.counters["local_MB"] = static_cast<double>(s.local_bytes) / (1 << 20);
@@ -177,7 +198,8 @@ void decode(benchmark::State& state) {
         state.SkipWithError(("making the CII file: " + failed).c_str());
         return;
     }
-    const double baseline = baseline_mb_s(s);
+    const double baseline = baseline_mb_s(s, false);
+    const double durable_baseline = baseline_mb_s(s, true);
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(written);
@@ -190,6 +212,7 @@ void decode(benchmark::State& state) {
         const double mb_s = mb_per_s(s.local_bytes, start);
         state.counters["MB_per_s"] = mb_s;
         state.counters["of_baseline"] = mb_s / baseline;
+        state.counters["of_durable_baseline"] = mb_s / durable_baseline;
         if (fs::file_size(written) != s.local_bytes) {
             state.SkipWithError("the decoded file differs in size from the encoded one");
             break;
@@ -203,7 +226,11 @@ void decode(benchmark::State& state) {
 }
 
 void register_all() {
-    benchmark::RegisterBenchmark("Codec/Baseline_IconvCp932ToUtf8", iconv_baseline)
+    benchmark::RegisterBenchmark("Codec/Baseline_IconvCp932ToUtf8", iconv_baseline, false)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Codec/Baseline_IconvCp932ToUtf8File", iconv_baseline, true)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
