@@ -23,6 +23,7 @@ namespace conversion::xml {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
+constexpr int kBuffers = 8;
 
 xmlParserInputPtr refuse_external_entity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;  // nothing outside the document is ever read
@@ -104,10 +105,11 @@ struct DocumentReader::Piece {
 };
 
 // The two threads of the reader, the one reading and decoding pieces, the other parsing them
-// into batches of events, each at most four buffers ahead of the next.
+// into batches of events, each at most eight buffers ahead of the next: enough that a thread
+// held up for a moment on a busy machine does not hold up the parser.
 struct DocumentReader::Pipeline {
-    Handoff<Piece> pieces{4};
-    Handoff<Batch> batches{4};
+    Handoff<Piece> pieces{kBuffers};
+    Handoff<Batch> batches{kBuffers};
     std::thread decoding, parsing;
 };
 
@@ -132,7 +134,7 @@ struct DocumentReader::Callbacks {
         Batch& b = *r.fill_;
         const char* name = reinterpret_cast<const char*>(local);
         if (!prefix) {
-            b.events.push_back(Event{node, depth, name, 0, std::strlen(name)});
+            b.events.push_back(Event{node, depth, name, 0, 0});
             return;
         }
         const std::size_t at = b.arena.size();

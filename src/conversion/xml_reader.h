@@ -2,7 +2,7 @@
 // piece at a time and its SAX events are queued for the walker, so that memory stays bounded
 // by a few pieces whatever the document's size, and no tree is built. The pieces are read and
 // decoded on one thread of the reader's own and parsed on another while the caller walks the
-// events of the pieces before, each at most four pieces ahead of the next. Documents come from
+// events of the pieces before, each at most eight pieces ahead of the next. Documents come from
 // partners and are not trusted: no DTD is loaded, no entity is expanded, nothing is fetched,
 // a document with a DOCTYPE is refused, and so is nesting deeper than the converter's cap.
 // Shift_JIS (as CP932), UTF-16 and ISO-2022-JP are decoded here, before the parser.
@@ -43,7 +43,7 @@ class DocumentReader {
     Node node() const { return current_.node; }
     // The element's name (Element, EndElement).
     std::string_view name() const {
-        if (current_.interned) return std::string_view(current_.interned, current_.size);
+        if (current_.interned) return std::string_view(current_.interned);
         return std::string_view(batch_->arena).substr(current_.at, current_.size);
     }
     // The text (Text: character data, CDATA and white space), UTF-8.
@@ -63,7 +63,8 @@ class DocumentReader {
         Node node;
         int depth;
         // The name or text: in the parser's dictionary of names, which lasts as long as the
-        // parser, or else in the batch's arena at `at`.
+        // parser (its length measured only when the walker reads it), or else in the batch's
+        // arena at `at`.
         const char* interned;
         std::size_t at, size;
     };
