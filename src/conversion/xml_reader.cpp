@@ -120,18 +120,18 @@ struct DocumentReader::Callbacks {
         return *static_cast<DocumentReader*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
     static void push(DocumentReader& r, Node node, int depth, std::string_view s) {
-        Batch& b = *r.fill_;
+        Batch& b = *r.parsing_.fill;
         b.events.push_back(Event{node, depth, nullptr, b.arena.size(), s.size()});
         b.arena.append(s);
     }
     static void refuse(DocumentReader& r, std::string why) {
-        if (r.fill_->error.empty()) r.fill_->error = std::move(why);
+        if (r.parsing_.fill->error.empty()) r.parsing_.fill->error = std::move(why);
     }
     // An element's name: the local name as the parser's dictionary holds it; with a prefix,
     // the prefix, ":" and the local name in the arena.
     static void push_name(DocumentReader& r, Node node, int depth, const xmlChar* prefix,
                           const xmlChar* local) {
-        Batch& b = *r.fill_;
+        Batch& b = *r.parsing_.fill;
         const char* name = reinterpret_cast<const char*>(local);
         if (!prefix) {
             b.events.push_back(Event{node, depth, name, 0, 0});
@@ -146,20 +146,20 @@ struct DocumentReader::Callbacks {
     static void start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int,
                       const xmlChar**, int, int, const xmlChar**) {
         DocumentReader& r = reader(ctx);
-        if (r.depth_ >= kMaxElementDepth) {
+        if (r.parsing_.depth >= kMaxElementDepth) {
             refuse(r, "XML階層超過 (" + std::to_string(kMaxElementDepth) + "を超える)");
             xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
             return;
         }
-        push_name(r, Node::Element, r.depth_++, prefix, local);
+        push_name(r, Node::Element, r.parsing_.depth++, prefix, local);
     }
     static void end(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*) {
         DocumentReader& r = reader(ctx);
-        push_name(r, Node::EndElement, --r.depth_, prefix, local);
+        push_name(r, Node::EndElement, --r.parsing_.depth, prefix, local);
     }
     static void characters(void* ctx, const xmlChar* text, int len) {
         DocumentReader& r = reader(ctx);
-        push(r, Node::Text, r.depth_,
+        push(r, Node::Text, r.parsing_.depth,
              std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(len)));
     }
     static void doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -349,10 +349,10 @@ void DocumentReader::parse_piece(const Piece& p, Batch& b) {
     b.error = p.error;
     b.last = false;
     if (!b.error.empty()) return;
-    fill_ = &b;
+    parsing_.fill = &b;
     const int r = xmlParseChunk(as_parser(parser_), p.text.data(), static_cast<int>(p.text.size()),
                                 p.last ? 1 : 0);
-    fill_ = nullptr;
+    parsing_.fill = nullptr;
     if (r != 0 && b.error.empty()) b.error = "XML解析エラー";
     b.last = p.last;
 }

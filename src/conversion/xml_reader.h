@@ -98,10 +98,14 @@ class DocumentReader {
     std::unique_ptr<Batch> batch_;  // the batch handed out now
     std::size_t next_ = 0;          // its next event
     Event current_{Node::Other, 0, nullptr, 0, 0};
-    // The parsing thread's own: the batch being filled and the parser's depth.
-    Batch* fill_ = nullptr;
-    int depth_ = 0;
     std::string error_;
+    // The parsing thread's own: the batch being filled and the parser's depth, on a cache line
+    // of their own, apart from the walker's members above that change with every node.
+    struct alignas(64) ParserState {
+        Batch* fill = nullptr;
+        int depth = 0;
+    };
+    ParserState parsing_;
 };
 
 }  // namespace conversion::xml
