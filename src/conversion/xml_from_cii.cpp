@@ -63,8 +63,8 @@ class CiiToXml final : public CiiRecordWalker {
     std::size_t d_ = 0, excess_depth_ = 0;
     std::vector<std::int32_t> P_, closed_;
     std::vector<std::string> group_names_, occurrence_names_;
-    std::vector<std::string> item_names_;  // the element name of each row of the layout
-    std::string last_checked_name_;        // the occurrence name checked last
+    std::vector<DocumentWriter::Tag> item_tags_;  // the element of each row of the layout
+    std::string last_checked_name_;               // the occurrence name checked last
     std::string value_;
 };
 
@@ -94,11 +94,11 @@ bool CiiToXml::open_group(const CII_GROUP_HEADER_REC& h) {
         stop(code);
         return false;
     }
-    item_names_.assign(1, "");
-    for (std::int32_t i = 1; i <= ctx_.CII_ITEMS.count(); ++i) {
-        item_names_.push_back(item_element_name(ctx_.CII_ITEMS(i).項目No));
-    }
     if (!out_.is_open() && !start_document()) return false;
+    item_tags_.assign(1, {});
+    for (std::int32_t i = 1; i <= ctx_.CII_ITEMS.count(); ++i) {
+        item_tags_.push_back(out_.tag(item_element_name(ctx_.CII_ITEMS(i).項目No)));
+    }
     // The texts of the document are built from Shift_JIS texts from here on.
     ctx_.FORMAT_INFO.XML文字コード = std::string(1, CHARSET_SJIS);
 
@@ -217,7 +217,7 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
         return;  // not in the layout at this level: left out
     }
     const FORMAT_ITEM_REC& E = items(P_[d_]);
-    const std::string& name = item_names_[static_cast<std::size_t>(P_[d_])];
+    const DocumentWriter::Tag& element = item_tags_[static_cast<std::size_t>(P_[d_])];
     const char set = ctx_.GROUP_HEADER.charset_16bit();
     out_.line_break();
     out_.spaces(4 * d_);
@@ -228,14 +228,14 @@ void CiiToXml::item(std::int64_t tag, std::int32_t& remaining) {
         // Shift_JIS text into a Shift_JIS document: no detour through UTF-8.
         if (a == "K" && set == CHARSET_JIS) {
             const std::string sjis = jis_value_to_sjis(value_, replaced);
-            replaced += out_.cp932_element(name, sjis);
+            replaced += out_.cp932_element(element, sjis);
         } else {
-            replaced = out_.cp932_element(name, value_);
+            replaced = out_.cp932_element(element, value_);
         }
     } else {
-        out_.element(name, CII_VALUE_TO_XML(E, value_, set, replaced));
+        out_.element(element, CII_VALUE_TO_XML(E, value_, set, replaced));
     }
-    note_replaced(replaced, name);
+    note_replaced(replaced, element.name);
 }
 
 void CiiToXml::group_start(const CiiElement& e) {

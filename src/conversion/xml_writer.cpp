@@ -1,6 +1,8 @@
 // The streaming writer of XML message documents.
 #include "conversion/xml_writer.h"
 
+#include <algorithm>
+
 namespace conversion::xml {
 
 bool DocumentWriter::open(const std::filesystem::path& target, DocumentEncoding encoding) {
@@ -15,6 +17,46 @@ bool DocumentWriter::open(const std::filesystem::path& target, DocumentEncoding 
     decl += "\"?>\r\n";
     encoder_.markup(buffer_, decl);
     return true;
+}
+
+DocumentWriter::Tag DocumentWriter::tag(std::string_view name) const {
+    Tag t;
+    t.name = name;
+    if (!std::all_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return t;
+    }
+    // ASCII markup is the same bytes wherever it stands: ISO-2022-JP's switch back to ASCII,
+    // when one is due, comes before the tag (TextEncoder::markup of an empty text).
+    TextEncoder encoder(encoder_.encoding());
+    encoder.markup(t.start, "<" + t.name + ">");
+    encoder.markup(t.end, "</" + t.name + ">");
+    return t;
+}
+
+void DocumentWriter::start(const Tag& t) {
+    if (t.start.empty()) return start(t.name);
+    encoder_.markup(buffer_, "");
+    buffer_.append(t.start);
+}
+
+void DocumentWriter::end(const Tag& t) {
+    if (t.end.empty()) return end(t.name);
+    encoder_.markup(buffer_, "");
+    buffer_.append(t.end);
+}
+
+void DocumentWriter::element(const Tag& t, std::string_view text) {
+    start(t);
+    encoder_.text(buffer_, text);
+    end(t);
+}
+
+std::size_t DocumentWriter::cp932_element(const Tag& t, std::string_view cp932) {
+    start(t);
+    const std::size_t replaced = encoder_.cp932_text(buffer_, cp932);
+    end(t);
+    return replaced;
 }
 
 void DocumentWriter::start(std::string_view name) {

@@ -29,7 +29,16 @@ class DocumentWriter {
     // True when every character of the name can be written in the document's encoding.
     bool can_write_name(std::string_view name) const { return encoder_.can_write_name(name); }
 
+    // An element's start and end tag in the document's bytes, made once for an element that
+    // is written many times; a name that is not all ASCII is encoded at each tag instead.
+    struct Tag {
+        std::string name, start, end;  // start and end empty: encoded at each tag
+    };
+    Tag tag(std::string_view name) const;
+
     void start(std::string_view name);
+    void start(const Tag& t);
+    void end(const Tag& t);
     // A start tag with one attribute whose value needs no escape (digits).
     void start(std::string_view name, std::string_view attribute, std::string_view value);
     void end(std::string_view name);
@@ -38,6 +47,8 @@ class DocumentWriter {
     // An element holding CP932 text, in a Shift_JIS document (TextEncoder::cp932_text);
     // answers how many byte sequences became "?".
     std::size_t cp932_element(std::string_view name, std::string_view cp932);
+    std::size_t cp932_element(const Tag& t, std::string_view cp932);
+    void element(const Tag& t, std::string_view text);
     DocumentEncoding encoding() const { return encoder_.encoding(); }
     // Text between elements: line breaks and indentation.
     void layout(std::string_view ascii) { encoder_.markup(buffer_, ascii); }
