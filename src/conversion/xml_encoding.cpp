@@ -2,6 +2,7 @@
 // tables and its UTF-8 and UTF-16 conversions.
 #include "conversion/xml_encoding.h"
 
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <vector>
@@ -28,11 +29,27 @@ class SameInShiftJis {
         };
         for (int b = 0x80; b < 0x100; ++b) same_[b] = same(b);
         for (int k = 0x100; k < 0x10000; ++k) same_[k] = same(k);
+        for (int b = 0; b < 0x100; ++b) {
+            if (b < 0x80) {
+                byte_[b] = b >= 0x20 && b != '&' && b != '<' && b != '>' ? kItself : kOther;
+            } else if (platform::cp932::is_lead_byte(static_cast<unsigned char>(b))) {
+                byte_[b] = kLead;
+            } else {
+                byte_[b] = same_[b] ? kItself : kOther;
+            }
+        }
     }
     bool operator()(int code) const { return same_[static_cast<std::size_t>(code)]; }
 
+    // What one byte of CP932 text is in a run of bytes that go into the document as they are:
+    // a character of its own that does (ASCII that needs no escape, or a one-byte code that
+    // reads back as itself), the lead byte of a two-byte code, or neither.
+    enum Byte : unsigned char { kOther, kItself, kLead };
+    Byte byte(unsigned char b) const { return byte_[b]; }
+
   private:
     std::bitset<0x10000> same_;
+    std::array<Byte, 0x100> byte_{};
 };
 
 const SameInShiftJis& same_in_shift_jis() {
@@ -250,16 +267,12 @@ std::size_t TextEncoder::cp932_text(std::string& out, std::string_view bytes) {
         std::size_t j = i;
         while (j < n) {
             const auto c = static_cast<unsigned char>(bytes[j]);
-            if (c < 0x80) {
-                if (c < 0x20 || c == '&' || c == '<' || c == '>') break;
+            const SameInShiftJis::Byte kind = same.byte(c);
+            if (kind == SameInShiftJis::kItself) {
                 ++j;
-            } else if (platform::cp932::is_lead_byte(c)) {
-                if (j + 1 >= n || !same(c * 256 + static_cast<unsigned char>(bytes[j + 1]))) {
-                    break;
-                }
+            } else if (kind == SameInShiftJis::kLead && j + 1 < n &&
+                       same(c * 256 + static_cast<unsigned char>(bytes[j + 1]))) {
                 j += 2;
-            } else if (same(c)) {
-                ++j;
             } else {
                 break;
             }
