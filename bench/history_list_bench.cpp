@@ -76,7 +76,12 @@ testsupport::TestDatabase& history_database(Engine engine) {
                 {"C00" + std::to_string(i), "センター" + std::to_string(i)});
         }
         c.execute(fill_statement(engine));
-        if (engine == Engine::PostgreSQL) c.execute("VACUUM ANALYZE");
+        if (engine == Engine::PostgreSQL) {
+            // Statistics, and the pages marked all-visible as autovacuum keeps a site's table:
+            // the first pass after the fill leaves that mark to a second one.
+            c.execute("VACUUM ANALYZE");
+            c.execute("VACUUM");
+        }
     }
     return *db;
 }
@@ -160,7 +165,8 @@ std::string list_query(const char* from, bool as_literals) {
     const std::string date =
         std::string(from, 4) + "-" + std::string(from + 5, 2) + "-" + std::string(from + 8, 2);
     return std::string(
-               "SELECT \"H\".\"通番\", \"H\".\"処理開始日付\", \"H\".\"処理開始時刻\", "
+               "SELECT \"H\".\"通番\", CAST(\"H\".\"処理開始日付\" AS VARCHAR(10)), "
+               "CAST(\"H\".\"処理開始時刻\" AS VARCHAR(8)), "
                "\"H\".\"センターコード\", \"M\".\"センター名\" FROM \"FL1102処理履歴ファイル\" "
                "\"H\" INNER JOIN \"FL1903EDI制御マスタ\" \"M\" ON \"H\".\"センターコード\" = "
                "\"M\".\"センターコード\" WHERE \"H\".\"相手先種別\" = ") +
@@ -213,58 +219,70 @@ std::vector<std::string> client_command(const testsupport::TestDatabase& db, con
             sql};
 }
 
-// The median of three runs of the engine's own client, in milliseconds, started and waited
-// for without anything in between; 0 when it fails.
-double client_ms(const testsupport::TestDatabase& db, const char* from) {
-    const std::vector<std::string> args = client_command(db, from);
+// One run of the engine's own client, in milliseconds, started and waited for without
+// anything in between; 0 when it fails.
+double client_run_ms(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) return 0;
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 0;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[1];
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // Baseline: the same query read to its end, no window; beside it the engine's own client,
-// which the bare query is to stay within 1.5 times of (of_client).
+// which the bare query is to stay within 1.5 times of (of_client). The client runs between
+// the query's runs (outside the timing, at most kClientRuns times), so that both see the
+// machine in the same state; both figures are medians.
+constexpr std::size_t kClientRuns = 15;
+
 void bare_query(benchmark::State& state, Engine engine, const char* from, int expected) {
     auto& db = history_database(engine);
     auto c = platform::odbc::Connection::open(db.connection_string());
     const int y = std::stoi(std::string(from, 4)), m = std::stoi(std::string(from + 5, 2)),
               d = std::stoi(std::string(from + 8, 2));
     const std::string sql = list_query(from, false);
-    std::vector<double> ms;
+    const std::vector<std::string> client = client_command(db, from);
+    std::vector<double> ms, client_ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto rs = c.query(sql, {std::string("1"), std::string("R"), platform::odbc::Date{y, m, d}});
-        int n = 0;
-        for (; !rs.eof(); rs.move_next()) ++n;
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        if (n != expected) state.SkipWithError("unexpected row count");
+        {
+            auto rs =
+                c.query(sql, {std::string("1"), std::string("R"), platform::odbc::Date{y, m, d}});
+            int n = 0;
+            for (; !rs.eof(); rs.move_next()) ++n;
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (n != expected) state.SkipWithError("unexpected row count");
+            state.PauseTiming();
+        }
+        if (client_ms.size() < kClientRuns) {
+            const double run = client_run_ms(client);
+            if (run <= 0) {
+                state.SkipWithError("the engine's own client failed");
+                state.ResumeTiming();
+                break;
+            }
+            client_ms.push_back(run);
+        }
+        state.ResumeTiming();
     }
-    const double client = client_ms(db, from);
-    if (client <= 0) {
-        state.SkipWithError("the engine's own client failed");
-        return;
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["client_ms"] = client;
-    state.counters["of_client"] = ms[ms.size() / 2] / client;
+    if (client_ms.empty()) return;
+    state.counters["client_ms"] = median(client_ms);
+    state.counters["of_client"] = median(ms) / median(client_ms);
 }
 
 void register_all() {
@@ -277,15 +295,22 @@ void register_all() {
     for (auto engine : testsupport::engines()) {
         const std::string e = testsupport::engine_name(engine);
         for (const Case& c : cases) {
+            // A list of 100,000 runs is timed in five repetitions, of which the median counts:
+            // a few iterations of a third of a second each are at the mercy of the machine.
+            const int repetitions = c.rows > 1000 ? 5 : 1;
             benchmark::RegisterBenchmark(
                 ("HistoryList/" + std::string(c.name) + "/BareQuery_Baseline/" + e).c_str(),
                 bare_query, engine, c.from, c.rows)
                 ->Unit(benchmark::kMillisecond)
+                ->Repetitions(repetitions)
+                ->ReportAggregatesOnly(repetitions > 1)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(
                 ("HistoryList/" + std::string(c.name) + "/EnterToFilledGrid/" + e).c_str(),
                 enter_to_filled_grid, engine, c.from, c.rows)
                 ->Unit(benchmark::kMillisecond)
+                ->Repetitions(repetitions)
+                ->ReportAggregatesOnly(repetitions > 1)
                 ->UseRealTime();
         }
     }

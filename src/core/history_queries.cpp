@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/database.h"
 #include "platform/text.h"
@@ -72,7 +73,25 @@ HistoryStep read_step(const ResultSet& rs) {
     return s;
 }
 
+bool digits_at(const std::string& t, std::initializer_list<std::size_t> at) {
+    for (std::size_t i : at) {
+        if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    }
+    return true;
+}
+
+int number_at(const std::string& t, std::size_t from, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+}
+
+// A date as its text: "yyyy-mm-dd" (any separators), the form of the engines' text, read
+// straight off (a list reads 100,000 of them); anything else as sscanf reads it.
 std::optional<Date> date_from_text(const std::string& t) {
+    if (digits_at(t, {0, 1, 2, 3, 5, 6, 8, 9}) && !digits_at(t, {4}) && !digits_at(t, {7})) {
+        return Date{number_at(t, 0, 4), number_at(t, 5, 2), number_at(t, 8, 2)};
+    }
     int y = 0, m = 0, d = 0;
     char s1 = 0, s2 = 0;
     if (std::sscanf(t.c_str(), "%4d%c%2d%c%2d", &y, &s1, &m, &s2, &d) != 5) return std::nullopt;
@@ -80,6 +99,9 @@ std::optional<Date> date_from_text(const std::string& t) {
 }
 
 std::optional<Time> time_from_text(const std::string& t) {
+    if (digits_at(t, {0, 1, 3, 4, 6, 7}) && t[2] == ':' && t[5] == ':') {
+        return Time{number_at(t, 0, 2), number_at(t, 3, 2), number_at(t, 6, 2)};
+    }
     int h = 0, m = 0, s = 0;
     if (std::sscanf(t.c_str(), "%2d:%2d:%2d", &h, &m, &s) < 2) return std::nullopt;
     return Time{h, m, s};
@@ -87,19 +109,44 @@ std::optional<Time> time_from_text(const std::string& t) {
 
 }  // namespace
 
+namespace {
+
+// Writes v as `width` decimal digits, zero-filled (v within 0 .. 10^width - 1).
+char* put_digits(char* out, int v, int width) {
+    for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+    return out + width;
+}
+
+// Three fields joined by `sep`, each zero-filled: the first to `first_width` digits (cut to
+// as many), the other two to two. The lists write two of these a row for up to 100,000 rows,
+// where snprintf cost more than the fetch; it stays for a negative field.
+std::string joined_fields(int a, int first_width, int b, int c, char sep) {
+    const int first_cut = first_width == 4 ? 10000 : 100;
+    if (a < 0 || b < 0 || c < 0) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%0*d%c%02d%c%02d", first_width, a % first_cut, sep, b % 100,
+                      sep, c % 100);
+        return buf;
+    }
+    char buf[10];
+    char* p = put_digits(buf, a % first_cut, first_width);
+    *p++ = sep;
+    p = put_digits(p, b % 100, 2);
+    *p++ = sep;
+    p = put_digits(p, c % 100, 2);
+    return std::string(buf, static_cast<std::size_t>(p - buf));
+}
+
+}  // namespace
+
 std::string date_text(const std::optional<Date>& d) {
     if (!d) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d->year % 10000, d->month % 100, d->day % 100);
-    return buf;
+    return joined_fields(d->year, 4, d->month, d->day, '/');
 }
 
 std::string time_text(const std::optional<Time>& t) {
     if (!t) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t->hour % 100, t->minute % 100,
-                  t->second % 100);
-    return buf;
+    return joined_fields(t->hour, 2, t->minute, t->second, ':');
 }
 
 std::string hour_minute_text(const std::optional<Time>& t) { return time_text(t).substr(0, 5); }
@@ -116,9 +163,14 @@ std::optional<Time> time_value(const Value& v) {
     return std::nullopt;
 }
 
+// The start date and time come as text: the PostgreSQL driver reads every date and time value
+// through sscanf, a third of the time of a list of 100,000 runs, where text costs it a copy.
+// Both engines give the ISO form (the driver sets DateStyle ISO; SQLite keeps what was
+// written), which date_value and time_value read.
 std::vector<RunListRow> runs_from_date(const RunListFilter& f) {
     std::string sql =
-        R"(SELECT "H"."通番", "H"."処理開始日付", "H"."処理開始時刻", "H"."センターコード", "M"."センター名"
+        R"(SELECT "H"."通番", CAST("H"."処理開始日付" AS VARCHAR(10)), CAST("H"."処理開始時刻" AS VARCHAR(8)),
+        "H"."センターコード", "M"."センター名"
     FROM "FL1102処理履歴ファイル" "H"
     INNER JOIN "FL1903EDI制御マスタ" "M" ON "H"."センターコード" = "M"."センターコード"
     WHERE "H"."相手先種別" = ? AND "H"."送受信種別" = ? AND "H"."処理開始日付" >= ? AND "H"."枝番" = 0)";

@@ -218,26 +218,33 @@ bool parse_int(std::string_view s, int& out) {
 }
 
 // "yyyy-mm-dd" (or with "/"), the form both drivers hand back.
-Value parse_date(const std::string& s) {
+std::optional<Date> date_of(std::string_view s) {
     Date d;
     if (s.size() >= 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
-        parse_int(std::string_view(s).substr(0, 4), d.year) &&
-        parse_int(std::string_view(s).substr(5, 2), d.month) &&
-        parse_int(std::string_view(s).substr(8, 2), d.day)) {
+        parse_int(s.substr(0, 4), d.year) && parse_int(s.substr(5, 2), d.month) &&
+        parse_int(s.substr(8, 2), d.day)) {
         return d;
     }
-    return s;
+    return std::nullopt;
 }
 
 // "hh:mm:ss", fractions of a second dropped.
-Value parse_time(const std::string& s) {
+std::optional<Time> time_of(std::string_view s) {
     Time t;
-    if (s.size() >= 8 && s[2] == ':' && s[5] == ':' &&
-        parse_int(std::string_view(s).substr(0, 2), t.hour) &&
-        parse_int(std::string_view(s).substr(3, 2), t.minute) &&
-        parse_int(std::string_view(s).substr(6, 2), t.second)) {
+    if (s.size() >= 8 && s[2] == ':' && s[5] == ':' && parse_int(s.substr(0, 2), t.hour) &&
+        parse_int(s.substr(3, 2), t.minute) && parse_int(s.substr(6, 2), t.second)) {
         return t;
     }
+    return std::nullopt;
+}
+
+Value parse_date(const std::string& s) {
+    if (auto d = date_of(s)) return *d;
+    return s;
+}
+
+Value parse_time(const std::string& s) {
+    if (auto t = time_of(s)) return *t;
     return s;
 }
 
@@ -311,9 +318,12 @@ std::string quote_connection_value(std::string_view value) {
 
 // What the driver lets a result set do beyond reading one cell after another.
 struct FetchCapabilities {
-    bool any_column = false;    // SQLGetData on a column before the last bound one
-    bool bound = false;         // SQLGetData on a bound column (to re-read a cut value)
-    bool block = false;         // SQLGetData within a block of rows, after SQLSetPos
+    bool any_column = false;  // SQLGetData on a column before the last bound one
+    bool bound = false;       // SQLGetData on a bound column (to re-read a cut value)
+    bool block = false;       // SQLGetData within a block of rows, after SQLSetPos
+    // Without that, a row of a block fetched again on its own (a static cursor fetching by
+    // absolute position), which lets SQLGetData read what its buffers cut.
+    bool refetch = false;
     bool date_structs = false;  // dates and times bound as structures
 };
 
@@ -345,6 +355,12 @@ FetchCapabilities fetch_capabilities(SQLHDBC dbc) {
     c.any_column = (gd & SQL_GD_ANY_COLUMN) != 0;
     c.bound = (gd & SQL_GD_BOUND) != 0;
     c.block = c.bound && (gd & SQL_GD_BLOCK) != 0;
+    SQLUINTEGER static_ops = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_STATIC_CURSOR_ATTRIBUTES1, &static_ops,
+                                   sizeof static_ops, nullptr))) {
+        static_ops = 0;
+    }
+    c.refetch = c.bound && !c.block && (static_ops & SQL_CA1_ABSOLUTE) != 0;
     // SQLite keeps the text written into a date or time column as it was written, which a
     // structure may not hold, and its driver hands that text over as it is: the cheapest
     // form there. Engines that type their dates spare the driver formatting them as text.
@@ -389,6 +405,13 @@ std::string well_formed_utf8(std::string s) {
     return s;
 }
 
+// Whether the text a driver handed over is well-formed UTF-8 (most of it is ASCII).
+bool is_well_formed_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i == s.size() || utf8::is_valid(s.substr(i));
+}
+
 // A value read as text, typed by its column's SQL type.
 Value typed_from_text(SQLSMALLINT sql_type, std::string s) {
     switch (sql_type) {
@@ -406,6 +429,40 @@ Value typed_from_text(SQLSMALLINT sql_type, std::string s) {
     }
 }
 
+// A value read into a buffer as text, typed by its column's SQL type, into the row's own
+// Value: a text goes into the string the row already holds, reusing its room.
+void text_into(Value& out, SQLSMALLINT sql_type, std::string_view text) {
+    switch (sql_type) {
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            if (auto d = date_of(text)) {
+                out = *d;
+                return;
+            }
+            break;
+        case SQL_TYPE_TIME:
+        case SQL_TIME:
+            if (auto t = time_of(text)) {
+                out = *t;
+                return;
+            }
+            break;
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            out = typed_from_text(sql_type, well_formed_utf8(std::string(text)));
+            return;
+        default:
+            break;
+    }
+    if (!is_well_formed_utf8(text)) {
+        out = well_formed_utf8(std::string(text));
+    } else if (auto* s = std::get_if<std::string>(&out)) {
+        s->assign(text);
+    } else {
+        out.emplace<std::string>(text);
+    }
+}
+
 }  // namespace
 
 struct ResultSet::Handle {
@@ -416,6 +473,12 @@ struct ResultSet::Handle {
     SQLULEN fetched = 0;  // rows the last fetch filled
     SQLULEN current = 0;  // the row of those the set stands on
     std::unique_ptr<SQLUSMALLINT[]> row_status;
+    // A static cursor: a row of the block can be fetched again on its own (refetch_row).
+    bool static_cursor = false;
+    SQLULEN block_start = 0;  // the position (from 1) of the block's first row
+    SQLULEN next_start = 1;   // ... and of the next block's
+    bool refetched = false;   // a row was fetched on its own since the block was
+
     ~Handle() {
         if (stmt != SQL_NULL_HSTMT) {
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
@@ -425,6 +488,7 @@ struct ResultSet::Handle {
     void bind(const FetchCapabilities& caps, const std::vector<SQLULEN>& sizes);
     bool next_row();
     void load(std::vector<Value>& row);
+    void refetch_row();
     Value cell(std::size_t i);
 };
 
@@ -558,6 +622,18 @@ ResultSet Connection::query(std::string_view sql, const std::vector<Value>& para
     auto rh = std::make_unique<ResultSet::Handle>();
     rh->conn = h_;
     rh->stmt = new_statement(h_->dbc, h_->query_timeout_s, h_->secret);
+    if (!h_->capabilities) h_->capabilities = fetch_capabilities(h_->dbc);
+    if (h_->capabilities->refetch) {
+        // A driver that reads no value within a block still fetches blocks where a cut value
+        // can be fetched again by its row's position. The driver may keep another cursor
+        // type; then rows come one at a time.
+        SQLSetStmtAttrW(rh->stmt, SQL_ATTR_CURSOR_TYPE,
+                        reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+        SQLULEN type = SQL_CURSOR_FORWARD_ONLY;
+        rh->static_cursor =
+            SQL_SUCCEEDED(SQLGetStmtAttrW(rh->stmt, SQL_ATTR_CURSOR_TYPE, &type, 0, nullptr)) &&
+            type == SQL_CURSOR_STATIC;
+    }
     run_statement(rh->stmt, sql, params, h_->secret);
     return ResultSet(std::move(rh), nullptr);
 }
@@ -665,7 +741,7 @@ void ResultSet::Handle::bind(const FetchCapabilities& caps, const std::vector<SQ
     // a block; otherwise one row a fetch.
     bool cut_values_possible = false;
     for (const auto& c : columns) cut_values_possible |= c.read == ColumnRead::Text;
-    if (row_bytes > 0 && !cells && (caps.block || !cut_values_possible)) {
+    if (row_bytes > 0 && !cells && (caps.block || static_cursor || !cut_values_possible)) {
         rowset = std::clamp<SQLULEN>(kRowsetBytes / row_bytes, 1, kMaxRowsetRows);
     }
     if (rowset > 1) {
@@ -703,12 +779,40 @@ void ResultSet::Handle::bind(const FetchCapabilities& caps, const std::vector<SQ
 
 bool ResultSet::Handle::next_row() {
     if (++current < fetched) return true;
-    SQLRETURN r = SQLFetch(stmt);
+    SQLRETURN r;
+    if (refetched) {
+        // The cursor stands on the row fetched on its own: the next block is fetched by its
+        // position, with the block's size again.
+        check(
+            SQLSetStmtAttrW(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowset), 0),
+            SQL_HANDLE_STMT, stmt, "reading a row", conn->secret);
+        refetched = false;
+        r = SQLFetchScroll(stmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(next_start));
+    } else {
+        r = SQLFetch(stmt);
+    }
     if (r == SQL_NO_DATA) return false;
     check(r, SQL_HANDLE_STMT, stmt, "reading a row", conn->secret);
     if (rowset == 1) fetched = 1;
     current = 0;
+    block_start = next_start;
+    next_start += fetched;
     return fetched > 0;
+}
+
+// Fetches the current row of the block again, on its own, so that SQLGetData reads it. The
+// buffers' first row takes it; the block's later rows stay where they are.
+void ResultSet::Handle::refetch_row() {
+    const std::string& secret = conn->secret;
+    const SQLULEN block_rows = fetched;
+    check(SQLSetStmtAttrW(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0),
+          SQL_HANDLE_STMT, stmt, "reading a long value", secret);
+    refetched = true;
+    SQLRETURN r =
+        SQLFetchScroll(stmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(block_start + current));
+    fetched = block_rows;
+    check(r, SQL_HANDLE_STMT, stmt, "reading a long value", secret);
+    if (r == SQL_NO_DATA) throw Error("24000", 0, "reading a long value: the row is gone");
 }
 
 void ResultSet::Handle::load(std::vector<Value>& row) {
@@ -758,15 +862,19 @@ void ResultSet::Handle::load(std::vector<Value>& row) {
                 if (ind == SQL_NO_TOTAL || ind >= c.width) {
                     // Longer than its buffer: the whole value is read again from the row.
                     if (!positioned) {
-                        check(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(current + 1), SQL_POSITION,
-                                        SQL_LOCK_NO_CHANGE),
-                              SQL_HANDLE_STMT, stmt, "reading a long value", secret);
+                        if (static_cursor) {
+                            refetch_row();
+                        } else {
+                            check(SQLSetPos(stmt, static_cast<SQLSETPOSIROW>(current + 1),
+                                            SQL_POSITION, SQL_LOCK_NO_CHANGE),
+                                  SQL_HANDLE_STMT, stmt, "reading a long value", secret);
+                        }
                         positioned = true;
                     }
                     row[i] = cell(i);
                 } else {
-                    row[i] = typed_from_text(c.sql_type, well_formed_utf8(std::string(
-                                                             p, static_cast<std::size_t>(ind))));
+                    text_into(row[i], c.sql_type,
+                              std::string_view(p, static_cast<std::size_t>(ind)));
                 }
                 break;
         }
@@ -845,9 +953,7 @@ ResultSet::ResultSet(std::unique_ptr<Handle> h, std::shared_ptr<void> keep_alive
     }
     row_.resize(names_.size());
     if (cols > 0) {
-        auto& conn = *h_->conn;
-        if (!conn.capabilities) conn.capabilities = fetch_capabilities(conn.dbc);
-        h_->bind(*conn.capabilities, sizes);
+        h_->bind(*h_->conn->capabilities, sizes);
     }
     fetch();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/test_db.h"
 
 using namespace platform::odbc;
@@ -209,14 +211,19 @@ TEST_P(OdbcTest, EveryRowOfALongSetReadsBackItsOwnValues) {
 }
 
 // A value longer than its column's declared size (SQLite keeps whatever is written; an
-// expression's size is the driver's guess) is read whole, wherever it falls in a block.
+// expression's size is the driver's guess) is read whole, wherever it falls in a block: a
+// block's first and last rows, rows side by side, two in one row, the set's first and last.
 TEST_P(OdbcTest, ValuesLongerThanTheirDeclaredSizeAreReadWhole) {
     std::string long_text;
     for (int i = 0; i < 700; ++i) long_text += (i % 2 == 0) ? "髙" : "𠮷x";
+    const std::set<int> long_rows = {1, 2, 255, 256, 257, 300, 301, 511, 512, 513, 600};
+    const auto name_of = [&](int i) {
+        return long_rows.count(i) ? long_text + std::to_string(i) : "短" + std::to_string(i);
+    };
     conn_.begin();
     for (int i = 1; i <= 600; ++i) {
         conn_.execute("INSERT INTO \"試験表\" (\"番号\", \"名称\") VALUES (?, ?)",
-                      {std::int64_t{i}, i == 300 ? long_text : "短" + std::to_string(i)});
+                      {std::int64_t{i}, name_of(i)});
     }
     conn_.commit();
     const std::string cast =
@@ -225,8 +232,9 @@ TEST_P(OdbcTest, ValuesLongerThanTheirDeclaredSizeAreReadWhole) {
         conn_.execute(
             "CREATE TABLE \"狭表\" (\"番号\" INTEGER, \"名称\" VARCHAR(4), \"日付\" DATE)");
         conn_.execute("INSERT INTO \"狭表\" SELECT \"番号\", \"名称\", NULL FROM \"試験表\"");
-        conn_.execute("UPDATE \"狭表\" SET \"日付\" = ? WHERE \"番号\" = 301", {long_text});
-        conn_.execute("UPDATE \"狭表\" SET \"日付\" = '2024-06-01' WHERE \"番号\" = 302");
+        conn_.execute("UPDATE \"狭表\" SET \"日付\" = ? WHERE \"番号\" IN (301, 302, 512)",
+                      {long_text});
+        conn_.execute("UPDATE \"狭表\" SET \"日付\" = '2024-06-01' WHERE \"番号\" = 303");
     }
     const std::string table = GetParam() == Engine::SQLite ? "\"狭表\"" : "\"試験表\"";
     ResultSet rs = conn_.query("SELECT \"番号\", " + cast + " AS \"名称\", \"日付\" FROM " + table +
@@ -235,12 +243,14 @@ TEST_P(OdbcTest, ValuesLongerThanTheirDeclaredSizeAreReadWhole) {
     for (; !rs.eof(); rs.move_next()) {
         ++i;
         ASSERT_EQ(to_int64(rs["番号"]), i);
-        EXPECT_EQ(to_text(rs["名称"]), i == 300 ? long_text : "短" + std::to_string(i)) << i;
-        if (GetParam() == Engine::SQLite && i == 301) {
-            EXPECT_EQ(to_text(rs["日付"]), long_text);
-        }
-        if (GetParam() == Engine::SQLite && i == 302) {
+        EXPECT_EQ(to_text(rs["名称"]), name_of(i)) << i;
+        if (GetParam() != Engine::SQLite) continue;
+        if (i == 301 || i == 302 || i == 512) {
+            EXPECT_EQ(to_text(rs["日付"]), long_text) << i;
+        } else if (i == 303) {
             EXPECT_EQ(std::get<Date>(rs["日付"]), (Date{2024, 6, 1}));
+        } else {
+            EXPECT_TRUE(is_null(rs["日付"])) << i;
         }
     }
     EXPECT_EQ(i, 600);

@@ -110,6 +110,7 @@ TestDatabase::TestDatabase(Engine engine, const std::vector<std::string>& seed_f
     write_file(odbc_dir_ / "odbcinst.ini", odbcinst_text());
     write_file(odbc_dir_ / "odbc.ini", "[" + dsn_ + "]\n" + driver_section);
     run_script(source_dir() / "db" / "schema.sql");
+    if (engine_ == Engine::PostgreSQL) run_script(source_dir() / "db" / "schema_postgresql.sql");
     for (const auto& f : seed_files) run_script(source_dir() / f);
 }
 
