@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "core/name_checks.h"
@@ -19,8 +18,10 @@
 #include "jobs/transfer_mail_profile.h"
 #include "jobs/work_files.h"
 #include "platform/clock.h"
+#include "platform/fd.h"
 #include "platform/file_list.h"
 #include "platform/operator_port.h"
+#include "platform/regular_file.h"
 
 namespace jobs {
 
@@ -99,11 +100,18 @@ bool store_file(const std::string& target, const std::string& bytes) {
     return ok;
 }
 
+// A send file whole; false when it cannot be read or is no regular file (a FIFO put under
+// the file's name after the listing would otherwise hold the transfer).
 bool read_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    platform::UniqueFd fd(platform::open_regular_file(path));
+    if (fd.get() < 0) return false;
+    const std::optional<std::uint64_t> length = platform::file_length(fd.get());
+    if (!length || *length > std::numeric_limits<std::size_t>::max()) return false;
+    std::optional<std::string> read =
+        platform::read_at(fd.get(), 0, static_cast<std::size_t>(*length));
+    if (!read || read->size() != *length) return false;
+    bytes = std::move(*read);
+    return true;
 }
 
 }  // namespace
@@ -141,11 +149,8 @@ std::int16_t MAIL_PARAM_CHECK(const XFER_REC& request) {
 bool MAIL_INI_READ() {
     try {
         // INI_READ gives "" for a missing file: the file is checked first.
-        const std::string file = core::ini_file();
-        std::ifstream probe(file, std::ios::binary);
-        std::error_code ec;
-        if (!probe || !std::filesystem::is_regular_file(file, ec))
-            throw core::IniError("EDI.ini not readable");
+        platform::UniqueFd probe(platform::open_regular_file(core::ini_file()));
+        if (probe.get() < 0) throw core::IniError("EDI.ini not readable");
         MAPI_PROFILE = core::INI_READ("MAPI", "ProfileName", 64);
         MAPI_PASSWORD = core::INI_READ("MAPI", "Password", 64);
         MAIL_TEXT = ESC_NEWLINE_EXPAND(core::INI_READ("MAIL", "MAIL-TEXT", 64));

@@ -277,6 +277,19 @@ TEST_F(MailSite, SendWithoutSendFileFails) {
     EXPECT_TRUE(port_.messages.empty());
 }
 
+// A send file that turned into something else than a regular file after the listing (a
+// FIFO, a folder) is not attached, and the transfer does not wait on it.
+TEST_F(MailSite, ASendFileThatIsNoLongerARegularFileIsNotAttached) {
+    ASSERT_EQ(::mkfifo(snd(stem_ + ".CII").c_str(), 0600), 0);
+    fs::create_directory(snd(stem_ + "0002.XML"));
+    for (const std::string& name : {stem_ + ".CII", stem_ + "0002.XML"}) {
+        MAPI_MESSAGES.emplace();
+        MAIL_FILE_NAMES = {name};
+        EXPECT_NE(MAPI_ATTACH_SET(), 0) << name;
+        EXPECT_TRUE(MAPI_MESSAGES->attachments.empty()) << name;
+    }
+}
+
 TEST_F(MailSite, CiiSendArrivesWithSubjectBodyAndTheFileByteForByte) {
     EDI_REQUIRE_MAIL_SERVERS();
     const std::string bytes = all_bytes() + all_bytes();
