@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <initializer_list>
 
 #include "core/database.h"
 #include "platform/text.h"
@@ -73,25 +72,10 @@ HistoryStep read_step(const ResultSet& rs) {
     return s;
 }
 
-bool digits_at(const std::string& t, std::initializer_list<std::size_t> at) {
-    for (std::size_t i : at) {
-        if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
-    }
-    return true;
-}
-
-int number_at(const std::string& t, std::size_t from, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = from; i < from + n; ++i) v = v * 10 + (t[i] - '0');
-    return v;
-}
-
-// A date as its text: "yyyy-mm-dd" (any separators), the form of the engines' text, read
-// straight off (a list reads 100,000 of them); anything else as sscanf reads it.
+// A date as its text: the engines' form read straight off (a list reads 100,000 of them),
+// anything else as sscanf reads it.
 std::optional<Date> date_from_text(const std::string& t) {
-    if (digits_at(t, {0, 1, 2, 3, 5, 6, 8, 9}) && !digits_at(t, {4}) && !digits_at(t, {7})) {
-        return Date{number_at(t, 0, 4), number_at(t, 5, 2), number_at(t, 8, 2)};
-    }
+    if (auto d = platform::odbc::parse_date_text(t)) return d;
     int y = 0, m = 0, d = 0;
     char s1 = 0, s2 = 0;
     if (std::sscanf(t.c_str(), "%4d%c%2d%c%2d", &y, &s1, &m, &s2, &d) != 5) return std::nullopt;
@@ -99,17 +83,11 @@ std::optional<Date> date_from_text(const std::string& t) {
 }
 
 std::optional<Time> time_from_text(const std::string& t) {
-    if (digits_at(t, {0, 1, 3, 4, 6, 7}) && t[2] == ':' && t[5] == ':') {
-        return Time{number_at(t, 0, 2), number_at(t, 3, 2), number_at(t, 6, 2)};
-    }
+    if (auto time = platform::odbc::parse_time_text(t)) return time;
     int h = 0, m = 0, s = 0;
     if (std::sscanf(t.c_str(), "%2d:%2d:%2d", &h, &m, &s) < 2) return std::nullopt;
     return Time{h, m, s};
 }
-
-}  // namespace
-
-namespace {
 
 // Writes v as `width` decimal digits, zero-filled (v within 0 .. 10^width - 1).
 char* put_digits(char* out, int v, int width) {

@@ -217,37 +217,6 @@ bool parse_int(std::string_view s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// "yyyy-mm-dd" (or with "/"), the form both drivers hand back.
-std::optional<Date> date_of(std::string_view s) {
-    Date d;
-    if (s.size() >= 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
-        parse_int(s.substr(0, 4), d.year) && parse_int(s.substr(5, 2), d.month) &&
-        parse_int(s.substr(8, 2), d.day)) {
-        return d;
-    }
-    return std::nullopt;
-}
-
-// "hh:mm:ss", fractions of a second dropped.
-std::optional<Time> time_of(std::string_view s) {
-    Time t;
-    if (s.size() >= 8 && s[2] == ':' && s[5] == ':' && parse_int(s.substr(0, 2), t.hour) &&
-        parse_int(s.substr(3, 2), t.minute) && parse_int(s.substr(6, 2), t.second)) {
-        return t;
-    }
-    return std::nullopt;
-}
-
-Value parse_date(const std::string& s) {
-    if (auto d = date_of(s)) return *d;
-    return s;
-}
-
-Value parse_time(const std::string& s) {
-    if (auto t = time_of(s)) return *t;
-    return s;
-}
-
 Value parse_decimal(const std::string& s) {
     const std::string t(trim_blanks(s));
     std::int64_t i = 0;
@@ -263,6 +232,25 @@ Value parse_decimal(const std::string& s) {
 }
 
 }  // namespace
+
+std::optional<Date> parse_date_text(std::string_view s) {
+    Date d;
+    if (s.size() >= 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4] &&
+        parse_int(s.substr(0, 4), d.year) && parse_int(s.substr(5, 2), d.month) &&
+        parse_int(s.substr(8, 2), d.day)) {
+        return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<Time> parse_time_text(std::string_view s) {
+    Time t;
+    if (s.size() >= 8 && s[2] == ':' && s[5] == ':' && parse_int(s.substr(0, 2), t.hour) &&
+        parse_int(s.substr(3, 2), t.minute) && parse_int(s.substr(6, 2), t.second)) {
+        return t;
+    }
+    return std::nullopt;
+}
 
 // ---- values ----
 
@@ -412,44 +400,27 @@ bool is_well_formed_utf8(std::string_view s) {
     return i == s.size() || utf8::is_valid(s.substr(i));
 }
 
-// A value read as text, typed by its column's SQL type.
-Value typed_from_text(SQLSMALLINT sql_type, std::string s) {
-    switch (sql_type) {
-        case SQL_TYPE_DATE:
-        case SQL_DATE:
-            return parse_date(s);
-        case SQL_TYPE_TIME:
-        case SQL_TIME:
-            return parse_time(s);
-        case SQL_DECIMAL:
-        case SQL_NUMERIC:
-            return parse_decimal(s);
-        default:
-            return s;
-    }
-}
-
 // A value read into a buffer as text, typed by its column's SQL type, into the row's own
 // Value: a text goes into the string the row already holds, reusing its room.
 void text_into(Value& out, SQLSMALLINT sql_type, std::string_view text) {
     switch (sql_type) {
         case SQL_TYPE_DATE:
         case SQL_DATE:
-            if (auto d = date_of(text)) {
+            if (auto d = parse_date_text(text)) {
                 out = *d;
                 return;
             }
             break;
         case SQL_TYPE_TIME:
         case SQL_TIME:
-            if (auto t = time_of(text)) {
+            if (auto t = parse_time_text(text)) {
                 out = *t;
                 return;
             }
             break;
         case SQL_DECIMAL:
         case SQL_NUMERIC:
-            out = typed_from_text(sql_type, well_formed_utf8(std::string(text)));
+            out = parse_decimal(well_formed_utf8(std::string(text)));
             return;
         default:
             break;
@@ -461,6 +432,13 @@ void text_into(Value& out, SQLSMALLINT sql_type, std::string_view text) {
     } else {
         out.emplace<std::string>(text);
     }
+}
+
+// A value read as text, typed by its column's SQL type.
+Value typed_from_text(SQLSMALLINT sql_type, std::string_view text) {
+    Value v;
+    text_into(v, sql_type, text);
+    return v;
 }
 
 }  // namespace
@@ -475,9 +453,8 @@ struct ResultSet::Handle {
     std::unique_ptr<SQLUSMALLINT[]> row_status;
     // A static cursor: a row of the block can be fetched again on its own (refetch_row).
     bool static_cursor = false;
-    SQLULEN block_start = 0;  // the position (from 1) of the block's first row
-    SQLULEN next_start = 1;   // ... and of the next block's
-    bool refetched = false;   // a row was fetched on its own since the block was
+    SQLULEN next_start = 1;  // the position (from 1) of the next block's first row
+    bool refetched = false;  // a row was fetched on its own since the block was
 
     ~Handle() {
         if (stmt != SQL_NULL_HSTMT) {
@@ -795,7 +772,6 @@ bool ResultSet::Handle::next_row() {
     check(r, SQL_HANDLE_STMT, stmt, "reading a row", conn->secret);
     if (rowset == 1) fetched = 1;
     current = 0;
-    block_start = next_start;
     next_start += fetched;
     return fetched > 0;
 }
@@ -805,11 +781,11 @@ bool ResultSet::Handle::next_row() {
 void ResultSet::Handle::refetch_row() {
     const std::string& secret = conn->secret;
     const SQLULEN block_rows = fetched;
+    const SQLULEN position = next_start - block_rows + current;
     check(SQLSetStmtAttrW(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0),
           SQL_HANDLE_STMT, stmt, "reading a long value", secret);
     refetched = true;
-    SQLRETURN r =
-        SQLFetchScroll(stmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(block_start + current));
+    SQLRETURN r = SQLFetchScroll(stmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(position));
     fetched = block_rows;
     check(r, SQL_HANDLE_STMT, stmt, "reading a long value", secret);
     if (r == SQL_NO_DATA) throw Error("24000", 0, "reading a long value: the row is gone");

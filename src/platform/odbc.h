@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ inline bool is_null(const Value& v) { return std::holds_alternative<Null>(v); }
 // The value as text: integers in decimal, doubles without trailing zeros ("12", "1.5"),
 // dates as yyyy/mm/dd, times as hh:mm:ss, Null as "".
 std::string to_text(const Value& v);
+
+// A date or time in the text form the drivers hand back: "yyyy-mm-dd" (or with "/"), and
+// "hh:mm:ss" with fractions of a second dropped; nothing for any other text.
+std::optional<Date> parse_date_text(std::string_view s);
+std::optional<Time> parse_time_text(std::string_view s);
 
 // The value as a whole number (text holding a number too); Null gives null_value. Throws
 // odbc::Error for a value that is not a number.
